@@ -1,0 +1,33 @@
+#include "pc/sim/bios_services.h"
+
+#include "pc/sim/machine.h"
+
+namespace sim {
+
+void InstallBiosServices(Machine& machine) {
+  InstallTimerBios(machine);
+  InstallKeyboardBios(machine);
+  InstallVideoBios(machine);
+  InstallSystemBios(machine);
+}
+
+void Unsupported(pc::Regs& regs) {
+  regs.SetAh(0x86);
+  regs.SetCarry(true);
+}
+
+void Beep(Machine& machine) {
+  constexpr uint16_t kDivisor = 1331;  // 896 Hz
+  machine.Out(0x43, 0xB6);
+  machine.Out(0x42, kDivisor & 0xFF);
+  machine.Out(0x42, kDivisor >> 8);
+  uint8_t portB = machine.In(0x61);
+  machine.Out(0x61, static_cast<uint8_t>(portB | 3));
+  bool wasEnabled = machine.InterruptsEnabled();
+  machine.EnableInterrupts();
+  machine.WaitUntil(machine.Now() + kTimerClockHz * 31 / 64);
+  if (!wasEnabled) machine.DisableInterrupts();
+  machine.Out(0x61, static_cast<uint8_t>(portB & ~3));
+}
+
+}  // namespace sim

@@ -1,0 +1,52 @@
+// The rest of the BIOS the programs meet: the equipment list (11h), the memory size
+// (12h), the system services with DESQview's pause (15h) and the printers (17h).
+#include "pc/sim/bios_data.h"
+#include "pc/sim/bios_services.h"
+#include "pc/sim/machine.h"
+
+namespace sim {
+namespace {
+
+constexpr uint8_t kTimeOut = 0x01;
+constexpr uint8_t kNotBusy = 0x80;
+
+bool TakesCharacter(uint8_t status) { return (status & 0xB9) == 0x90; }
+
+void PrinterService(Machine& machine, pc::Regs& r) {
+  if (r.dx > 2) return;  // no such port: nothing changes
+  Printer& printer = machine.printers()[r.dx];
+  switch (r.ah()) {
+    case 0x00:
+      if (TakesCharacter(printer.status)) {
+        printer.received.push_back(r.al());
+        r.SetAh(printer.status);
+      } else {
+        // A busy printer makes the BIOS give up after its wait.
+        r.SetAh(printer.status & kNotBusy ? printer.status : printer.status | kTimeOut);
+      }
+      break;
+    case 0x01:
+    case 0x02: r.SetAh(printer.status); break;
+    default: Unsupported(r);
+  }
+}
+
+void SystemService(Machine& machine, pc::Regs& r) {
+  if (r.ax == 0x1000 && machine.desqview().present) {
+    ++machine.desqview().pauses;
+    return;
+  }
+  Unsupported(r);
+}
+
+}  // namespace
+
+void InstallSystemBios(Machine& machine) {
+  Memory& mem = machine.memory();
+  machine.SetVector(0x11, machine.PlaceCode(kBiosSegment, [&mem](pc::Regs& r) { r.ax = mem.Word(bda::At(bda::kEquipment)); }));
+  machine.SetVector(0x12, machine.PlaceCode(kBiosSegment, [&mem](pc::Regs& r) { r.ax = mem.Word(bda::At(bda::kMemoryKiB)); }));
+  machine.SetVector(0x15, machine.PlaceCode(kBiosSegment, [&machine](pc::Regs& r) { SystemService(machine, r); }));
+  machine.SetVector(0x17, machine.PlaceCode(kBiosSegment, [&machine](pc::Regs& r) { PrinterService(machine, r); }));
+}
+
+}  // namespace sim

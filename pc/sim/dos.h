@@ -1,0 +1,97 @@
+// The simulated DOS: interrupt 21h over the machine's memory, with a memory arena of
+// control blocks, program segment prefixes with command tails and environments, the
+// InDOS flag, files that are the host's files, and a small command interpreter.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/pc.h"
+#include "pc/sim/dos_arena.h"
+#include "pc/sim/dos_files.h"
+#include "pc/sim/machine.h"
+
+namespace sim {
+
+// Thrown by the end of a program (4Ch, 31h) to the DOS call that started it.
+struct ProgramEnded {
+  uint8_t code = 0;
+  bool resident = false;
+};
+
+class Dos {
+ public:
+  static constexpr uint16_t kCodeSegment = 0x0070;
+  static constexpr uint16_t kDataSegment = 0x0080;
+  static constexpr uint16_t kArenaStart = 0x0100;
+  static constexpr uint16_t kArenaEnd = 0x9E00;  // DESQview's shadow buffer lies above
+  // A program's block: its prefix, then the transfer area.
+  static constexpr uint16_t kPspParagraphs = 0x10;
+  static constexpr uint16_t kProgramParagraphs = kPspParagraphs + pc::kTransferAreaSize / 16;
+
+  explicit Dos(Machine& machine);
+  void Start();
+
+  void SetDate(uint16_t year, uint8_t month, uint8_t day);
+  // NAME=value strings of the environment that a program started from outside gets.
+  std::vector<std::string>& environment() { return environment_; }
+  // Bytes that writes to files may still add; none set means the host's disk decides.
+  void SetDiskSpace(std::optional<uint64_t> bytes) { files_.SetDiskSpace(bytes); }
+  // Everything written to standard output, as bytes.
+  const std::string& standardOutput() const { return stdout_; }
+  // The command lines the command interpreter has run.
+  const std::vector<std::string>& commandsRun() const { return commandsRun_; }
+  void NoteCommand(std::string line) { commandsRun_.push_back(std::move(line)); }
+
+  void InstallProgram(std::string_view name, Program program);
+  int RunProgram(const Program& program, std::string_view name, std::string_view tail);
+
+  uint16_t CurrentPsp() const { return currentPsp_; }
+  pc::FarPtr TransferArea() const { return {static_cast<uint16_t>(currentPsp_ + kPspParagraphs), 0}; }
+  pc::FarPtr HandlerAddress(pc::Handler handler);
+  Arena& arena() { return arena_; }
+
+ private:
+  void Handle(pc::Regs& r);
+  bool HandleConsole(pc::Regs& r);
+  bool HandleFiles(pc::Regs& r);
+  bool HandleProcesses(pc::Regs& r);
+  void WriteConsole(uint8_t character);
+  std::string TextAt(pc::FarPtr at, size_t limit = 128) const;
+  void AdvanceDateAtMidnight();
+
+  // Processes.
+  uint16_t BuildEnvironment(const std::vector<std::string>& variables, std::string_view programPath);
+  uint16_t CopyEnvironment(uint16_t from, std::string_view programPath);
+  uint16_t CreateProcess(uint16_t environment, std::string_view tail);
+  int Execute(const Program& program, uint16_t environment, std::string_view tail);
+  void Exec(pc::Regs& r);
+
+  // Handles: the job file table in each prefix leads to the open files.
+  std::optional<int> FileOfHandle(uint16_t handle) const;
+  int NewHandle(int file);
+
+  Machine& m_;
+  Arena arena_;
+  FileTable files_;
+  std::vector<std::string> environment_ = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
+  std::map<std::string, Program> programs_;
+  std::map<std::pair<uint16_t, pc::Handler>, pc::FarPtr> handlers_;
+  std::string stdout_;
+  std::vector<std::string> commandsRun_;
+  uint16_t currentPsp_ = 0;
+  uint16_t returnCode_ = 0;
+  uint16_t year_ = 1980;
+  uint8_t month_ = 1, day_ = 1;
+  uint8_t pendingScanCode_ = 0;
+};
+
+// The command interpreter, run as C:\COMMAND.COM: "/C" and one command line, which may
+// name a batch file, a program DOS knows, or SET.
+void CommandInterpreter();
+
+}  // namespace sim

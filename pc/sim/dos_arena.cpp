@@ -1,0 +1,107 @@
+#include "pc/sim/dos_arena.h"
+
+#include <algorithm>
+
+namespace sim {
+namespace {
+
+// The fields of a control block at segment b.
+constexpr pc::FarPtr Kind(uint16_t b) { return {b, 0}; }
+constexpr pc::FarPtr Owner(uint16_t b) { return {b, 1}; }
+constexpr pc::FarPtr Size(uint16_t b) { return {b, 3}; }
+
+}  // namespace
+
+Arena::Arena(Memory& memory, uint16_t first, uint16_t end) : mem_(memory), first_(first) {
+  mem_.SetByte(Kind(first), 'Z');
+  mem_.SetWord(Owner(first), 0);
+  mem_.SetWord(Size(first), static_cast<uint16_t>(end - first - 1));
+}
+
+bool Arena::IsBlock(uint16_t segment) const {
+  for (uint16_t b = first_;; b = static_cast<uint16_t>(b + mem_.Word(Size(b)) + 1)) {
+    if (b + 1 == segment) return true;
+    if (mem_.Byte(Kind(b)) != 'M') return false;
+  }
+}
+
+void Arena::Split(uint16_t block, uint16_t paragraphs) {
+  uint16_t size = mem_.Word(Size(block));
+  if (size <= paragraphs) return;
+  auto rest = static_cast<uint16_t>(block + paragraphs + 1);
+  mem_.SetByte(Kind(rest), mem_.Byte(Kind(block)));
+  mem_.SetWord(Owner(rest), 0);
+  mem_.SetWord(Size(rest), static_cast<uint16_t>(size - paragraphs - 1));
+  mem_.SetByte(Kind(block), 'M');
+  mem_.SetWord(Size(block), paragraphs);
+}
+
+void Arena::MergeFree() {
+  for (uint16_t b = first_; mem_.Byte(Kind(b)) == 'M';) {
+    auto next = static_cast<uint16_t>(b + mem_.Word(Size(b)) + 1);
+    if (mem_.Word(Owner(b)) == 0 && mem_.Word(Owner(next)) == 0) {
+      mem_.SetWord(Size(b), static_cast<uint16_t>(mem_.Word(Size(b)) + mem_.Word(Size(next)) + 1));
+      mem_.SetByte(Kind(b), mem_.Byte(Kind(next)));
+    } else {
+      b = next;
+    }
+  }
+}
+
+Arena::Outcome Arena::Allocate(uint16_t paragraphs, uint16_t owner) {
+  uint16_t largest = 0;
+  for (uint16_t b = first_;; b = static_cast<uint16_t>(b + mem_.Word(Size(b)) + 1)) {
+    uint16_t size = mem_.Word(Size(b));
+    if (mem_.Word(Owner(b)) == 0) {
+      // A block that is one paragraph too large keeps it: there is no room for a control block.
+      if (size >= paragraphs) {
+        if (size > paragraphs) Split(b, paragraphs);
+        mem_.SetWord(Owner(b), owner);
+        return {static_cast<uint16_t>(b + 1), 0};
+      }
+      largest = std::max(largest, size);
+    }
+    if (mem_.Byte(Kind(b)) != 'M') return {largest, kNotEnoughMemory};
+  }
+}
+
+uint16_t Arena::Free(uint16_t segment) {
+  if (!IsBlock(segment)) return kBadBlock;
+  mem_.SetWord(Owner(static_cast<uint16_t>(segment - 1)), 0);
+  MergeFree();
+  return 0;
+}
+
+Arena::Outcome Arena::Resize(uint16_t segment, uint16_t paragraphs) {
+  if (!IsBlock(segment)) return {0, kBadBlock};
+  auto block = static_cast<uint16_t>(segment - 1);
+  uint16_t size = mem_.Word(Size(block));
+  uint16_t original = size;
+  if (paragraphs > size && mem_.Byte(Kind(block)) == 'M') {
+    auto next = static_cast<uint16_t>(block + size + 1);
+    if (mem_.Word(Owner(next)) == 0) {  // take in the free block that follows
+      mem_.SetWord(Size(block), static_cast<uint16_t>(size + mem_.Word(Size(next)) + 1));
+      mem_.SetByte(Kind(block), mem_.Byte(Kind(next)));
+      size = mem_.Word(Size(block));
+    }
+  }
+  if (paragraphs > size) {
+    Split(block, original);
+    return {size, kNotEnoughMemory};
+  }
+  Split(block, paragraphs);
+  MergeFree();
+  return {segment, 0};
+}
+
+void Arena::FreeAllOf(uint16_t owner) {
+  for (uint16_t b = first_;; b = static_cast<uint16_t>(b + mem_.Word(Size(b)) + 1)) {
+    if (mem_.Word(Owner(b)) == owner) mem_.SetWord(Owner(b), 0);
+    if (mem_.Byte(Kind(b)) != 'M') break;
+  }
+  MergeFree();
+}
+
+void Arena::SetOwner(uint16_t segment, uint16_t owner) { mem_.SetWord(Owner(static_cast<uint16_t>(segment - 1)), owner); }
+
+}  // namespace sim

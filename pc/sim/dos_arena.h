@@ -1,0 +1,39 @@
+// DOS's memory arena: a chain of memory control blocks ("M", the last "Z"), each with
+// its owner's program segment (0 = free) and its size in paragraphs.
+#pragma once
+
+#include <cstdint>
+
+#include "pc/sim/memory.h"
+
+namespace sim {
+
+class Arena {
+ public:
+  static constexpr uint16_t kNotEnoughMemory = 8;
+  static constexpr uint16_t kBadBlock = 9;
+
+  struct Outcome {
+    uint16_t segment = 0;  // of the block (after its control block), or the largest free size
+    uint16_t error = 0;
+  };
+
+  Arena(Memory& memory, uint16_t first, uint16_t end);
+  uint16_t first() const { return first_; }
+
+  Outcome Allocate(uint16_t paragraphs, uint16_t owner);
+  uint16_t Free(uint16_t segment);                      // error code, 0 when done
+  Outcome Resize(uint16_t segment, uint16_t paragraphs);  // segment = largest possible on failure
+  void FreeAllOf(uint16_t owner);
+  void SetOwner(uint16_t segment, uint16_t owner);
+
+ private:
+  bool IsBlock(uint16_t segment) const;
+  void Split(uint16_t block, uint16_t paragraphs);
+  void MergeFree();
+
+  Memory& mem_;
+  uint16_t first_;
+};
+
+}  // namespace sim

@@ -1,0 +1,223 @@
+// DOS's processes: program segment prefixes, environments, starting a program (4Bh),
+// its end (4Ch, 31h), and the memory blocks it owns.
+#include <algorithm>
+#include <cctype>
+
+#include "pc/sim/dos.h"
+
+namespace sim {
+namespace {
+
+constexpr uint16_t kInDos = 0x0010;
+constexpr uint16_t kEnvironmentSlack = 160;  // room for SET, as COMMAND.COM leaves
+constexpr uint16_t kJobFileTable = 0x18;
+
+std::string ProgramName(std::string_view path) {
+  auto cut = path.find_last_of("\\/:");
+  std::string name(cut == std::string_view::npos ? path : path.substr(cut + 1));
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+  return name;
+}
+
+}  // namespace
+
+void Dos::InstallProgram(std::string_view name, Program program) { programs_[ProgramName(name)] = std::move(program); }
+
+pc::FarPtr Dos::HandlerAddress(pc::Handler handler) {
+  auto key = std::make_pair(currentPsp_, handler);
+  auto known = handlers_.find(key);
+  if (known != handlers_.end()) return known->second;
+  pc::FarPtr at = m_.PlaceCode(currentPsp_, [handler](pc::Regs& r) { handler(r); }, currentPsp_);
+  handlers_[key] = at;
+  return at;
+}
+
+uint16_t Dos::BuildEnvironment(const std::vector<std::string>& variables, std::string_view programPath) {
+  std::string block;
+  for (const std::string& variable : variables) block += variable + '\0';
+  block += '\0';
+  block += std::string("\1\0", 2);  // one more string follows: the program's path
+  block += std::string(programPath) + '\0';
+  auto paragraphs = static_cast<uint16_t>((block.size() + kEnvironmentSlack + 15) / 16);
+  Arena::Outcome got = arena_.Allocate(paragraphs, currentPsp_ ? currentPsp_ : 8);
+  if (got.error) return 0;
+  for (size_t i = 0; i < paragraphs * 16u; ++i) {
+    m_.memory().SetByte({got.segment, static_cast<uint16_t>(i)}, i < block.size() ? static_cast<uint8_t>(block[i]) : 0);
+  }
+  return got.segment;
+}
+
+uint16_t Dos::CopyEnvironment(uint16_t from, std::string_view programPath) {
+  std::vector<std::string> variables;
+  for (uint16_t at = 0; from && at < 0x8000 && m_.memory().Byte({from, at}) != 0;) {
+    variables.push_back(TextAt({from, at}, 0x8000));
+    at = static_cast<uint16_t>(at + variables.back().size() + 1);
+  }
+  return BuildEnvironment(variables, programPath);
+}
+
+uint16_t Dos::CreateProcess(uint16_t environment, std::string_view tail) {
+  Arena::Outcome got = arena_.Allocate(kProgramParagraphs, 0);
+  if (got.error) return 0;
+  uint16_t psp = got.segment;
+  arena_.SetOwner(psp, psp);
+  Memory& mem = m_.memory();
+  for (uint16_t i = 0; i < 256; ++i) mem.SetByte({psp, i}, 0);
+  mem.SetWord({psp, 0x00}, 0x20CD);  // INT 20h
+  mem.SetWord({psp, 0x02}, kArenaEnd);
+  mem.SetWord({psp, 0x16}, currentPsp_ ? currentPsp_ : psp);
+  // Handles 0-2 are the console, 3 the auxiliary device (none here), 4 the printer;
+  // a child also inherits the parent's open files.
+  for (uint16_t handle = 0; handle < 20; ++handle) {
+    uint8_t file = 0xFF;
+    if (currentPsp_) {
+      file = mem.Byte({currentPsp_, static_cast<uint16_t>(kJobFileTable + handle)});
+    } else if (handle <= 4) {
+      static constexpr uint8_t kStandard[5] = {FileTable::kConsole, FileTable::kConsole, FileTable::kConsole, 0xFF,
+                                               FileTable::kPrinter};
+      file = kStandard[handle];
+    }
+    if (file != 0xFF) files_.AddReference(file);
+    mem.SetByte({psp, static_cast<uint16_t>(kJobFileTable + handle)}, file);
+  }
+  mem.SetWord({psp, 0x2C}, environment);
+  mem.SetWord({psp, 0x32}, 20);
+  mem.SetWord({psp, 0x34}, kJobFileTable);
+  mem.SetWord({psp, 0x36}, psp);
+  mem.SetByte({psp, 0x50}, 0xCD);  // INT 21h, RETF
+  mem.SetByte({psp, 0x51}, 0x21);
+  mem.SetByte({psp, 0x52}, 0xCB);
+  auto length = static_cast<uint8_t>(std::min<size_t>(tail.size(), 126));
+  mem.SetByte({psp, 0x80}, length);
+  for (uint8_t i = 0; i < length; ++i) mem.SetByte({psp, static_cast<uint16_t>(0x81 + i)}, static_cast<uint8_t>(tail[i]));
+  mem.SetByte({psp, static_cast<uint16_t>(0x81 + length)}, 0x0D);
+  return psp;
+}
+
+int Dos::Execute(const Program& program, uint16_t environment, std::string_view tail) {
+  if (environment == 0) return -8;
+  uint16_t parent = currentPsp_;
+  uint16_t psp = CreateProcess(environment, tail);
+  if (psp == 0) {
+    arena_.Free(environment);
+    return -8;
+  }
+  arena_.SetOwner(environment, psp);
+  Memory& mem = m_.memory();
+  pc::FarPtr inDos{kDataSegment, kInDos};
+  uint8_t parentInDos = mem.Byte(inDos);
+  mem.SetByte(inDos, 0);  // the child runs outside the parent's DOS call
+  currentPsp_ = psp;
+
+  ProgramEnded end;
+  // Whatever way the program leaves (also a test's script running out), DOS returns
+  // to the parent.
+  struct Return {
+    Dos& dos;
+    uint16_t parent, psp;
+    uint8_t parentInDos;
+    const ProgramEnded& end;
+    ~Return() {
+      if (!end.resident) {
+        for (uint16_t handle = 0; handle < 20; ++handle) {
+          uint8_t file = dos.m_.memory().Byte({psp, static_cast<uint16_t>(kJobFileTable + handle)});
+          if (file != 0xFF) dos.files_.Close(file);
+        }
+        dos.arena_.FreeAllOf(psp);
+        dos.m_.RemoveCodeOf(psp);
+        std::erase_if(dos.handlers_, [this](const auto& entry) { return entry.first.first == psp; });
+      }
+      dos.m_.memory().SetByte({kDataSegment, kInDos}, parentInDos);
+      dos.currentPsp_ = parent;
+    }
+  };
+  {
+    Return back{*this, parent, psp, parentInDos, end};
+    try {
+      program();
+    } catch (const ProgramEnded& ended) {
+      end = ended;
+    }
+  }
+  return end.code | (end.resident ? 0x300 : 0);
+}
+
+int Dos::RunProgram(const Program& program, std::string_view name, std::string_view tail) {
+  uint16_t environment = BuildEnvironment(environment_, "C:\\" + ProgramName(name) + ".COM");
+  int result = Execute(program, environment, tail);
+  m_.EnableInterrupts();
+  return result < 0 ? 0xFF : result & 0xFF;
+}
+
+void Dos::Exec(pc::Regs& r) {
+  auto fail = [&r](uint16_t error) {
+    r.ax = error;
+    r.SetCarry(true);
+  };
+  if (r.al() != 0x00) return fail(1);
+  auto program = programs_.find(ProgramName(TextAt({r.ds, r.dx})));
+  if (program == programs_.end()) return fail(2);
+  Memory& mem = m_.memory();
+  pc::FarPtr block{r.es, r.bx};
+  uint16_t environment = mem.Word(block);
+  pc::FarPtr tailAt{mem.Word(block.Plus(4)), mem.Word(block.Plus(2))};
+  std::string tail;
+  for (uint8_t i = 0, length = std::min<uint8_t>(mem.Byte(tailAt), 126); i < length; ++i)
+    tail.push_back(static_cast<char>(mem.Byte(tailAt.Plus(static_cast<uint16_t>(1 + i)))));
+  std::string path = "C:\\" + program->first;
+  uint16_t copy = CopyEnvironment(environment ? environment : mem.Word({currentPsp_, 0x2C}), path);
+  Program entry = program->second;  // the program may install others while it runs
+  int result = Execute(entry, copy, tail);
+  if (result < 0) return fail(8);
+  returnCode_ = static_cast<uint16_t>(result);
+}
+
+bool Dos::HandleProcesses(pc::Regs& r) {
+  switch (r.ah()) {
+    case 0x48: {
+      Arena::Outcome got = arena_.Allocate(r.bx, currentPsp_);
+      if (got.error) {
+        r.bx = got.segment;
+        r.ax = got.error;
+        r.SetCarry(true);
+      } else {
+        r.ax = got.segment;
+      }
+      return true;
+    }
+    case 0x49:
+      if (uint16_t error = arena_.Free(r.es)) {
+        r.ax = error;
+        r.SetCarry(true);
+      }
+      return true;
+    case 0x4A: {
+      Arena::Outcome got = arena_.Resize(r.es, r.bx);
+      if (got.error) {
+        r.bx = got.segment;
+        r.ax = got.error;
+        r.SetCarry(true);
+      }
+      return true;
+    }
+    case 0x4B: Exec(r); return true;
+    case 0x4C: throw ProgramEnded{r.al(), false};
+    case 0x31:
+      arena_.Resize(currentPsp_, std::max<uint16_t>(r.dx, kPspParagraphs));
+      throw ProgramEnded{r.al(), true};
+    case 0x4D:
+      r.ax = returnCode_;
+      returnCode_ = 0;
+      return true;
+    case 0x50: currentPsp_ = r.bx; return true;
+    case 0x51:
+    case 0x62: r.bx = currentPsp_; return true;
+    case 0x52:
+      r.es = kDataSegment;
+      r.bx = 0x0020;
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace sim

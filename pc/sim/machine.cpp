@@ -1,0 +1,234 @@
+#include "pc/sim/machine.h"
+
+#include <cstdio>
+
+#include "pc/sim/bios_data.h"
+#include "pc/sim/bios_services.h"
+#include "pc/sim/dos.h"
+
+namespace sim {
+namespace {
+
+Machine* current = nullptr;
+
+constexpr uint16_t kBiosSegment = 0xF000;
+constexpr pc::FarPtr kIretStub{kBiosSegment, 0xFF53};
+
+std::string Hex(pc::FarPtr at) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X:%04X", at.segment, at.offset);
+  return text;
+}
+
+}  // namespace
+
+void Idler::WaitForTime(Machine& machine, uint64_t until) { machine.Pass(until - machine.Now()); }
+
+Machine::Machine(const MachineOptions& options) : dos_(std::make_unique<Dos>(*this)), previous_(current) {
+  current = this;
+  PowerOn(options);
+}
+
+Machine::~Machine() { current = previous_; }
+
+Machine& Machine::Current() {
+  if (!current) throw std::logic_error("no simulated PC is running");
+  return *current;
+}
+
+void Machine::PowerOn(const MachineOptions& options) {
+  code_[Memory::Linear(kIretStub)] = {[](pc::Regs&) {}, 0};
+  for (int n = 0; n < 256; ++n) SetVector(static_cast<uint8_t>(n), kIretStub);
+  memory_.SetWord(bda::At(bda::kMemoryKiB), 640);
+  for (uint16_t i = 0; i < 3; ++i) {
+    static constexpr uint16_t kPorts[3] = {0x378, 0x278, 0x3BC};
+    memory_.SetWord(bda::At(static_cast<uint16_t>(bda::kPrinterPorts + 2 * i)), kPorts[i]);
+  }
+  InstallBiosServices(*this);
+  SetAdapter(options.adapterKind);
+  dos_->Start();
+  SetClock(options.year, static_cast<uint8_t>(options.month), static_cast<uint8_t>(options.day), options.hour,
+           options.minute, options.second);
+}
+
+void Machine::SetAdapter(int kind) {
+  adapter_ = &AdapterOfKind(kind);
+  bool mono = adapter_->mode == 7;
+  // Equipment word: three printers, and the initial video mode in bits 4-5.
+  memory_.SetWord(bda::At(bda::kEquipment), static_cast<uint16_t>(0xC000 | (mono ? 0x30 : 0x20)));
+  memory_.SetByte(bda::At(bda::kVideoMode), adapter_->mode);
+  memory_.SetWord(bda::At(bda::kColumns), 80);
+  memory_.SetWord(bda::At(bda::kPageSize), 0x1000);
+  memory_.SetWord(bda::At(bda::kCrtcPort), adapter_->crtcPort);
+  memory_.SetByte(bda::At(bda::kRows), 24);
+  memory_.SetWord(bda::At(bda::kCursorShape), mono ? 0x0B0C : 0x0607);
+  memory_.SetWord(bda::At(bda::kCursorPosition), 0);
+  for (uint16_t cell = 0; cell < 2000; ++cell) memory_.SetWord({adapter_->TextSegment(), uint16_t(cell * 2)}, 0x0720);
+}
+
+pc::FarPtr Machine::PlaceCode(uint16_t segment, Code code, uint16_t owner) {
+  uint16_t& offset = nextCodeOffset_.try_emplace(segment, uint16_t{0x0100}).first->second;
+  pc::FarPtr at{segment, offset};
+  offset = static_cast<uint16_t>(offset + 0x10);
+  code_[Memory::Linear(at)] = {std::move(code), owner};
+  return at;
+}
+
+void Machine::RemoveCodeOf(uint16_t owner) {
+  std::erase_if(code_, [owner](const auto& placed) { return placed.second.owner == owner; });
+  nextCodeOffset_.erase(owner);
+}
+
+void Machine::CallInterruptHandler(pc::FarPtr at, pc::Regs& regs) {
+  auto placed = code_.find(Memory::Linear(at));
+  if (placed == code_.end()) throw WildJump("control passed to " + Hex(at) + ", where no code is");
+  // The interrupt flag comes back as it was also when a program ends inside the handler.
+  struct Iret {
+    bool& flag;
+    bool was;
+    ~Iret() { flag = was; }
+  } iret{interruptsEnabled_, interruptsEnabled_};
+  interruptsEnabled_ = false;
+  // A copy: the handler may change the code table (a program ending inside it).
+  Code code = placed->second.code;
+  code(regs);
+}
+
+void Machine::Interrupt(uint8_t n, pc::Regs& regs) { CallInterruptHandler(Vector(n), regs); }
+
+pc::FarPtr Machine::Vector(uint8_t n) const {
+  pc::FarPtr entry{0, static_cast<uint16_t>(n * 4)};
+  return {memory_.Word(entry.Plus(2)), memory_.Word(entry)};
+}
+
+void Machine::SetVector(uint8_t n, pc::FarPtr at) {
+  pc::FarPtr entry{0, static_cast<uint16_t>(n * 4)};
+  memory_.SetWord(entry, at.offset);
+  memory_.SetWord(entry.Plus(2), at.segment);
+}
+
+void Machine::EnableInterrupts() {
+  interruptsEnabled_ = true;
+  DeliverInterrupts();
+}
+
+uint8_t Machine::In(uint16_t port) {
+  switch (port) {
+    case 0x20:
+    case 0x21:
+      return pic_.Read(port);
+    case 0x60:
+      return keyboard_.ReadData();
+    case 0x61:
+      return speaker_.ReadPortB();
+    case 0x64:
+      return keyboard_.Status();
+    case 0x3BA:  // monochrome status: bit 7 is the vertical sync, which only a Hercules card shows
+      retraceToggle_ = !retraceToggle_;
+      return adapter_->hercules && retraceToggle_ ? 0xFF : 0x7F;
+    case 0x3DA:  // colour status: display enable (bit 0) and vertical retrace (bit 3)
+      retraceToggle_ = !retraceToggle_;
+      return retraceToggle_ ? 0x09 : 0x00;
+    default:
+      return 0xFF;
+  }
+}
+
+void Machine::Out(uint16_t port, uint8_t value) {
+  switch (port) {
+    case 0x20:
+    case 0x21:
+      pic_.Write(port, value);
+      DeliverInterrupts();
+      break;
+    case 0x42:
+      speaker_.WriteCounter(value, now_);
+      break;
+    case 0x43:
+      speaker_.WriteControl(value);
+      break;
+    case 0x61:
+      speaker_.WritePortB(value, now_);
+      break;
+    default:
+      break;
+  }
+}
+
+void Machine::DeliverInterrupts() {
+  if (keyboard_.Pump()) pic_.Raise(1);
+  while (interruptsEnabled_) {
+    auto irq = pic_.Pending();
+    if (!irq) break;
+    TakeHardwareInterrupt(*irq);
+    if (keyboard_.Pump()) pic_.Raise(1);
+  }
+}
+
+void Machine::TakeHardwareInterrupt(int irq) {
+  pic_.Acknowledge(irq);
+  pc::Regs regs;
+  Interrupt(static_cast<uint8_t>(Pic::kVectorBase + irq), regs);
+}
+
+void Machine::Pass(uint64_t counts) {
+  uint64_t target = now_ + counts;
+  // A handler run by a tick may itself wait and so move the time on; the loop reads
+  // the time afresh each round.
+  while (true) {
+    uint64_t nextTick = (now_ / kCountsPerTick + 1) * kCountsPerTick;
+    if (nextTick > target) break;
+    now_ = nextTick;
+    pic_.Raise(0);
+    DeliverInterrupts();
+  }
+  if (now_ < target) now_ = target;
+}
+
+void Machine::SetClock(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t second) {
+  dos_->SetDate(year, month, day);
+  uint64_t seconds = hour * 3600u + minute * 60u + second;
+  memory_.SetDword(bda::At(bda::kTickCount), static_cast<uint32_t>(seconds * bda::kTicksPerDay / 86400));
+  memory_.SetByte(bda::At(bda::kMidnight), 0);
+}
+
+void Machine::Idle() {
+  DeliverInterrupts();
+  bool waitingForKey = keyboardPolledEmpty_;
+  keyboardPolledEmpty_ = false;
+  if (waitingForKey) {
+    if (!idler_) throw NoMoreInput();
+    idler_->WaitForKey(*this);
+  } else {
+    WaitUntil((now_ / kCountsPerTick + 1) * kCountsPerTick);
+  }
+  DeliverInterrupts();
+}
+
+void Machine::WaitUntil(uint64_t when) {
+  while (now_ < when) {
+    if (idler_) {
+      idler_->WaitForTime(*this, when);
+    } else {
+      Pass(when - now_);
+    }
+  }
+}
+
+pc::FarPtr Machine::VisiblePage() const {
+  if (desqview_.present) return {desqview_.shadowSegment, 0};
+  return {adapter_->TextSegment(), 0};
+}
+
+std::array<uint8_t, 4000> Machine::TextPage() const {
+  std::array<uint8_t, 4000> page;
+  pc::FarPtr at = VisiblePage();
+  for (uint16_t i = 0; i < page.size(); ++i) page[i] = memory_.Byte(at.Plus(i));
+  return page;
+}
+
+void Machine::InstallProgram(std::string_view name, Program program) { dos_->InstallProgram(name, std::move(program)); }
+
+int Machine::Run(const Program& program, std::string_view tail) { return dos_->RunProgram(program, "PROGRAM", tail); }
+
+}  // namespace sim
