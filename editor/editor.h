@@ -52,9 +52,8 @@ struct Editor {
   std::array<uint8_t, 128> helpHeader{};
   uint16_t helpFile = 0;
 
+  // colorDisplay, textAttr, highlightAttr, headingAttr and the title and menu colours.
   ColourScheme scheme = kColourScheme;
-  int16_t colorDisplay = 1;
-  TextAttr textAttr = 0x1F, highlightAttr = 0x4E, headingAttr = 0x71;
 
   int16_t pageMode = 0;
   int16_t menuChoice = 0;
