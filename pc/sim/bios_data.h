@@ -15,6 +15,7 @@ inline constexpr uint16_t kEquipment = 0x10;
 inline constexpr uint16_t kMemoryKiB = 0x13;
 inline constexpr uint16_t kShiftFlags = 0x17;      // Right Shift, Left Shift, Ctrl, Alt, Scroll, Num, Caps, Insert
 inline constexpr uint16_t kKeysHeld = 0x18;        // the lock and Insert keys held down
+inline constexpr uint16_t kAltKeypad = 0x19;       // the code typed so far on the keypad with Alt held
 inline constexpr uint16_t kBufferHead = 0x1A;
 inline constexpr uint16_t kBufferTail = 0x1C;
 inline constexpr uint16_t kBuffer = 0x1E;          // 16 words, up to 003Dh

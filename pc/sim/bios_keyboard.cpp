@@ -18,6 +18,11 @@ struct Toggle {
 };
 constexpr Toggle kToggles[] = {{0x46, 0x10}, {0x45, 0x20}, {0x3A, 0x40}, {0x52, 0x80}};
 
+// The keypad's digit keys by make code, 47h (7) to 53h (.); -1 where there is none.
+constexpr int8_t kKeypadDigits[] = {7, 8, 9, -1, 4, 5, 6, -1, 1, 2, 3, 0, -1};
+
+int KeypadDigit(uint8_t make) { return make >= 0x47 && make <= 0x53 ? kKeypadDigits[make - 0x47] : -1; }
+
 class KeyboardBios {
  public:
   explicit KeyboardBios(Machine& machine) : m_(machine), mem_(machine.memory()) {}
@@ -66,6 +71,15 @@ class KeyboardBios {
 
     if (uint8_t shift = ShiftBit(make, grey)) {
       SetFlags(released ? Flags() & ~shift : Flags() | shift);
+      if (shift == kAlt && released) StoreAltKeypadCode();
+      return;
+    }
+    // Alt held and digits on the keypad type the character of that decimal code when
+    // Alt is let go: how a PC types what its keys do not carry.
+    int digit = grey ? -1 : KeypadDigit(make);
+    if (digit >= 0 && (Flags() & (kAlt | kCtrl)) == kAlt) {
+      pc::FarPtr typed = bda::At(bda::kAltKeypad);
+      if (!released) mem_.SetByte(typed, static_cast<uint8_t>(mem_.Byte(typed) * 10 + digit));
       return;
     }
     if (grey && (make == 0x2A || make == 0x36)) return;  // the keyboard's own shift messages
@@ -97,6 +111,13 @@ class KeyboardBios {
       key = shifted ? codes.shift : codes.normal;
     }
     if (key) Store(key);
+  }
+
+  void StoreAltKeypadCode() {
+    pc::FarPtr typed = bda::At(bda::kAltKeypad);
+    uint8_t character = mem_.Byte(typed);
+    mem_.SetByte(typed, 0);
+    if (character != 0) Store(character);
   }
 
   static uint8_t ShiftBit(uint8_t make, bool grey) {
