@@ -1,0 +1,169 @@
+#include "host/terminal.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <system_error>
+#include <thread>
+
+#include "host/cursor_look.h"
+#include "host/ended_by_signal.h"
+#include "host/key_typist.h"
+#include "host/terminfo_keys.h"
+
+namespace host {
+namespace {
+
+// How long a lone ESC waits for the rest of a key's sequence before it is the Esc key.
+constexpr auto kEscapeDelay = std::chrono::milliseconds(25);
+
+const std::vector<int> kCaughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+
+}  // namespace
+
+Terminal::Terminal(sim::Machine& machine)
+    : machine_(machine), clock_(machine.Now()), lockKeys_(STDIN_FILENO) {
+  machine_.SetIdler(this);
+}
+
+Terminal::~Terminal() {
+  Restore();
+  machine_.SetIdler(nullptr);
+}
+
+void Terminal::Restore() {
+  painter_.reset();
+  screen_.reset();
+  signals_.reset();
+}
+
+void Terminal::TakeOver() {
+  // The handlers come first: curses puts in its own for the signals that have none.
+  signals_ = std::make_unique<SignalPipe>();
+  signals_->Catch(kCaughtSignals);
+  try {
+    screen_ = std::make_unique<CursesScreen>();
+  } catch (...) {
+    signals_.reset();
+    throw;
+  }
+  painter_ = std::make_unique<PagePainter>(*screen_);
+  KeyTable keys = KeyTable::CommonForms();
+  AddTerminfoKeys(keys);
+  decoder_.emplace(std::move(keys), screen_->unicode());
+}
+
+void Terminal::WaitForKey(sim::Machine&) {
+  if (!screen_) TakeOver();
+  lockKeys_.Show(machine_);
+  if (!TypeKeys()) {
+    Render();
+    uint64_t nextTick = (machine_.Ticks() + 1) * sim::kCountsPerTick;
+    Await(clock_.When(nextTick));
+    TypeKeys();
+  }
+  CatchUp();
+}
+
+void Terminal::WaitForTime(sim::Machine&, uint64_t until) {
+  Clock::time_point deadline = clock_.When(until);
+  if (!screen_) {
+    std::this_thread::sleep_until(deadline);
+  } else {
+    // Keys typed meanwhile go to the PC as they would on a PC, and the screen stays
+    // current (a tone plays over a changed screen).
+    while (Clock::now() < deadline) {
+      Render();
+      Await(deadline);
+      TypeKeys();
+    }
+  }
+  if (until > machine_.Now()) machine_.Pass(until - machine_.Now());
+}
+
+void Terminal::Render() {
+  if (painter_) painter_->Paint(machine_.TextPage(), CursorLookOf(machine_));
+}
+
+void Terminal::Await(Clock::time_point deadline) {
+  if (!input_.empty()) deadline = std::min(deadline, lastInput_ + kEscapeDelay);
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_->fd(), POLLIN, 0}};
+  int ready = poll(watched, 2, static_cast<int>(std::max<int64_t>(left, 0)));
+  if (ready < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "poll");
+  if (ready > 0 && watched[1].revents) HandleSignals();
+  if (ready > 0 && watched[0].revents) ReadInput();
+  DecodeInput();
+}
+
+void Terminal::ReadInput() {
+  char bytes[512];
+  ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // The end of the terminal's input, or an error reading it: the terminal is gone,
+  // which is what SIGHUP says.
+  if (count <= 0) throw EndedBySignal{SIGHUP};
+  input_.append(bytes, static_cast<size_t>(count));
+  lastInput_ = Clock::now();
+}
+
+void Terminal::DecodeInput() {
+  bool complete = Clock::now() >= lastInput_ + kEscapeDelay;
+  while (!input_.empty()) {
+    KeyDecoder::Decoded decoded = decoder_->Decode(input_, complete);
+    if (decoded.length == 0) break;
+    input_.erase(0, decoded.length);
+    if (decoded.key) keys_.push_back(*decoded.key);
+  }
+}
+
+void Terminal::HandleSignals() {
+  for (int signal : signals_->Take()) {
+    switch (signal) {
+      case SIGWINCH:
+        screen_->Resize();
+        painter_->Invalidate();
+        break;
+      case SIGCONT:  // after a stop that was not ours (SIGSTOP): the terminal's modes may be others
+        screen_->Return();
+        painter_->Invalidate();
+        break;
+      case SIGTSTP:
+        Stop();
+        break;
+      default:
+        throw EndedBySignal{signal};
+    }
+  }
+}
+
+void Terminal::Stop() {
+  screen_->Leave();
+  signals_->Release(SIGTSTP);
+  raise(SIGTSTP);
+  // Here again after SIGCONT.
+  signals_->Catch({SIGTSTP});
+  screen_->Return();
+  painter_->Invalidate();
+}
+
+bool Terminal::TypeKeys() {
+  bool typed = false;
+  sim::KeyboardController& keyboard = machine_.keyboard();
+  while (!keys_.empty() && keyboard.Idle() && KeyBufferRoom(machine_) > 0) {
+    TypeKey(machine_, keys_.front());
+    keys_.pop_front();
+    machine_.DeliverInterrupts();
+    typed = true;
+  }
+  return typed;
+}
+
+void Terminal::CatchUp() {
+  uint64_t now = clock_.Counts();
+  if (now > machine_.Now()) machine_.Pass(now - machine_.Now());
+}
+
+}  // namespace host

@@ -1,0 +1,70 @@
+// The terminal as the simulated PC's screen and keyboard. While the program waits, the
+// terminal shows its text page and cursor, and the keys typed become the PC's scan
+// codes; the PC's time follows the wall clock, and the wait sleeps on the terminal's
+// input until a key comes or the next timer tick is due, so a program waiting for a
+// key costs next to no processor time.
+//
+// The terminal is taken only when the program first waits for a key, so a program
+// that only writes to standard output leaves it alone; it is given back by Restore
+// or at the end. SIGTSTP gives it back for the stop and takes it again after; SIGINT,
+// SIGTERM and SIGHUP come out of the wait as EndedBySignal.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/curses_screen.h"
+#include "host/host_key.h"
+#include "host/key_decoder.h"
+#include "host/lock_keys.h"
+#include "host/page_painter.h"
+#include "host/signal_pipe.h"
+#include "host/wall_clock.h"
+#include "pc/sim/machine.h"
+
+namespace host {
+
+class Terminal : public sim::Idler {
+ public:
+  explicit Terminal(sim::Machine& machine);
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  void WaitForKey(sim::Machine& machine) override;
+  void WaitForTime(sim::Machine& machine, uint64_t until) override;
+
+  // Gives the terminal back as it was found.
+  void Restore();
+
+ private:
+  using Clock = WallClock::Clock;
+
+  void TakeOver();
+  void Render();
+  // Sleeps until `deadline`, a signal, or input; takes what came.
+  void Await(Clock::time_point deadline);
+  void ReadInput();
+  void DecodeInput();
+  void HandleSignals();
+  void Stop();
+  // Types the keys that came, as many as the BIOS's key buffer takes; true if any.
+  bool TypeKeys();
+  void CatchUp();
+
+  sim::Machine& machine_;
+  WallClock clock_;
+  LockKeys lockKeys_;
+  std::unique_ptr<SignalPipe> signals_;
+  std::unique_ptr<CursesScreen> screen_;
+  std::unique_ptr<PagePainter> painter_;
+  std::optional<KeyDecoder> decoder_;
+  std::string input_;
+  Clock::time_point lastInput_;
+  std::deque<HostKey> keys_;
+};
+
+}  // namespace host
