@@ -65,10 +65,15 @@ TmuxSession::TmuxSession(int width, int height) {
   unsetenv("TMUX");
   Tmux({"-f", "/dev/null", "new-session", "-d", "-x", std::to_string(width), "-y", std::to_string(height), "-e",
         "PS1=$ ", "-e", "HISTFILE=/dev/null", "--", "bash", "--norc", "--noprofile", "-i"});
+  socketPath_ = Tmux({"display-message", "-p", "#{socket_path}"});
+  socketPath_.erase(socketPath_.find_last_not_of('\n') + 1);
   if (!WaitForText("$")) throw std::runtime_error("the shell in tmux did not come up");
 }
 
-TmuxSession::~TmuxSession() { Tmux({"kill-server"}); }
+TmuxSession::~TmuxSession() {
+  Tmux({"kill-server"});
+  if (!socketPath_.empty()) unlink(socketPath_.c_str());
+}
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& arguments) const {
   std::vector<std::string> command = {"tmux", "-L", socket_};

@@ -58,6 +58,7 @@ class TmuxSession {
   std::string Tmux(const std::vector<std::string>& arguments) const;
 
   std::string socket_;
+  std::string socketPath_;  // tmux leaves the file behind when its server ends
 };
 
 // A command line quoted for the shell as one word.
