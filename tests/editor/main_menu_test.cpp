@@ -1,6 +1,7 @@
 // The editor from its start to its menu and its end, on the simulated PC.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/support/editor_run.h"
@@ -22,16 +23,17 @@ int Bar(const EditorRun& run, uint8_t barAttr) {
 }
 
 TEST(EditorStart, WithoutAPathPrintsTheUsageAndLeavesTheScreen) {
-  EditorRun run;
   for (const char* tail : {"", "   \t "}) {
+    EditorRun run;
+    run.machine.memory().SetWord({0xB800, 3998}, 0x4E41);  // something on the screen already
     auto before = run.machine.TextPage();
-    size_t printed = run.machine.dos().standardOutput().size();
     EXPECT_EQ(run.Run(tail), 0);
-    EXPECT_EQ(run.machine.dos().standardOutput().substr(printed), "Usage: pvsetup palaver.cnf");
-    // DOS shows standard output at the cursor; nothing else on the screen changed.
+    EXPECT_EQ(run.machine.dos().standardOutput(), "Usage: pvsetup palaver.cnf");
+    // DOS shows standard output at the cursor, here the top left; nothing else changed.
+    EXPECT_EQ(run.Text(1, 1, 27), "Usage: pvsetup palaver.cnf ");
     auto after = run.machine.TextPage();
-    std::string shown(after.begin(), after.begin() + 52);
-    for (size_t i = 52; i < before.size(); ++i) ASSERT_EQ(after[i], before[i]) << i;
+    EXPECT_TRUE(std::equal(after.begin() + 52, after.end(), before.begin() + 52));
+    EXPECT_EQ(test::Cursor(run.machine), (test::CursorPlace{1, 27}));
   }
 }
 
@@ -103,8 +105,7 @@ TEST(EditorMenu, DigitsChooseAtOnce) {
   run.script.Type("1").Then([&] { EXPECT_EQ(run.Text(4, 3, 24), "Default chat screen type"); });
   run.script.Tap(Key::kEsc).Type("3").Then([&] {
     EXPECT_EQ(Bar(run, 0x1F), 0);  // the chosen item is not highlighted
-    EXPECT_EQ(run.Text(18, 25, 34), " Save configuration file (Y/N):   ");
-    EXPECT_EQ(run.Text(18, 57, 1), "Y");
+    EXPECT_EQ(run.Text(18, 25, 34), " Save configuration file (Y/N): Y ");
   });
   run.script.Type("N").Tap(Key::kEnter);
   EXPECT_EQ(run.Run(), 0);

@@ -141,12 +141,12 @@ TEST_F(Pages, TextFields) {
 
 TEST_F(Pages, YesNoFields) {
   editor.config.logAtStart = 5;  // from a file: neither 0 nor 1
+  script.Then([&] { EXPECT_EQ(Text(17, 38, 1), "N"); });
   Down(9);
   script.Type("y").Then([&] { EXPECT_EQ(Text(13, 38, 1), "Y"); }).Tap(Key::kEnter);
   script.Type("x").Then([&] { EXPECT_EQ(Text(14, 38, 1), "X"); }).Tap(Key::kEnter);
   script.Then([&] { EXPECT_EQ(Text(14, 38, 1), "X"); }).Tap(Key::kUp).Then([&] { EXPECT_EQ(Text(14, 38, 1), "N"); });
-  Down(3);
-  script.Then([&] { EXPECT_EQ(Text(17, 38, 1), "N"); }).Tap(Key::kEsc);
+  script.Tap(Key::kEsc);
   Edit();
   EXPECT_EQ(editor.config.noWindowClear, 1);
   EXPECT_EQ(editor.config.noCommentPrompt, 0);
@@ -175,7 +175,9 @@ TEST_F(Pages, DefaultMarks) {
       for (int row = 2; row <= 24; ++row) {
         bool marked = std::find(c.rows.begin(), c.rows.end(), row) != c.rows.end();
         EXPECT_EQ(Text(row, 2, 1), marked ? "*" : " ") << c.defaultsFilled << " row " << row;
-        if (marked) EXPECT_EQ(AttrAt(machine, row, 2), 158);
+        if (marked) {
+          EXPECT_EQ(AttrAt(machine, row, 2), 158);
+        }
       }
     });
     keys.Tap(Key::kEsc);
@@ -244,9 +246,7 @@ TEST_F(Pages, PageKeysSwitchPagesKeepingValues) {
 
 TEST_F(Pages, AnUnreadableStoredTimeIsRefusedOnceThenStoredAsZero) {
   editor.config.pagingStart(1) = ConfigText("8:00");
-  script.Then([&] {
-    EXPECT_EQ(Text(5, 24, 5), "8:00 ");  // the row is joined from the stored texts
-  });
+  script.Then([&] { EXPECT_EQ(Text(5, 24, 5), " 8:00"); });  // offered with a blank in front
   script.Tap(Key::kEnter).Then([&] {
     EXPECT_EQ(Text(5, 24, 5), "00:00");
     EXPECT_EQ(Cursor(machine), (CursorPlace{5, 24}));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/run_editor.h"
+#include "pc/sim/dos.h"
 #include "pc/sim/machine.h"
 #include "pc/sim/script.h"
 #include "tests/support/temp_directory.h"
