@@ -80,7 +80,8 @@ void DrawSample(const ChatConfig& config) {
   console::WriteText(config.arrowChar, 7, 1, arrow);
   console::PlaceCursor(7, 49);
   // The caller's half.
-  console::WriteText(Joined("Remember, ", config.sysopName, ", that you may select from seven colors for"), 13, 2, text);
+  console::WriteText(Joined("Remember, ", config.sysopName, ", that you may select from seven colors for"), 13, 2,
+                     text);
   console::WriteText("the chat text, line, name, and position arrow colors...", 14, 2, text);
   console::WriteText(kArrowBelow, 15, 2, text);
   console::WriteText("Press any key to exit color sampling mode", 17, 2, text);

@@ -9,9 +9,9 @@
 #include "console/screen.h"
 #include "pc/sim/machine.h"
 #include "pc/sim/script.h"
-#include "tests/editor/text_page.h"
+#include "tests/support/text_page.h"
 
-using namespace editor_test;
+using namespace test;
 
 namespace {
 
@@ -52,6 +52,13 @@ class ColourSample : public ::testing::Test {
       EXPECT_EQ(AttrAt(page, row, column), attr) << "row " << row << ", column " << column;
   }
 
+  // A name line to column 79: brackets and line in one colour, the name in another.
+  static void ExpectNameLineAttrs(const Page& page, int row, int nameLength, uint8_t line, uint8_t name) {
+    ExpectAttr(page, row, 1, 2, line);
+    ExpectAttr(page, row, 3, 2 + nameLength, name);
+    ExpectAttr(page, row, 3 + nameLength, 79, line);
+  }
+
   sim::Machine machine;
   editor::Editor editor;
   Page pageBefore{};
@@ -63,38 +70,36 @@ TEST_F(ColourSample, DefaultsShowTheChatScreenInTheirColours) {
   Page page = Show(sim::Key::kEsc);
 
   const std::string blocks = "\xDB\xDB\xDB";
-  EXPECT_EQ(RowText(page, 1), Row("        Color choices: " + Repeated(blocks + " ", 7)));
-  EXPECT_EQ(RowText(page, 2), Row("                        1   2   3   4   5   6   7"));
-  EXPECT_EQ(RowText(page, 3), Row(" Hello, Sysop here..."));
-  EXPECT_EQ(RowText(page, 4), Row(""));
-  EXPECT_EQ(RowText(page, 5), Row(" These are the current colors for chat text, lines, names and position arrow."));
-  EXPECT_EQ(RowText(page, 6), Row(" Below is the selected postiton arrow character."));
-  EXPECT_EQ(RowText(page, 7), Row(">Press any key to exit this sampling mode"));
-  EXPECT_EQ(RowText(page, 12), Row("[ Sysop ]" + Repeated(kDoubleLine, 70)));
-  EXPECT_EQ(RowText(page, 13), Row(" Remember, Sysop, that you may select from seven colors for"));
-  EXPECT_EQ(RowText(page, 14), Row(" the chat text, line, name, and position arrow colors..."));
-  EXPECT_EQ(RowText(page, 15), Row(" Below is the selected postiton arrow character."));
-  EXPECT_EQ(RowText(page, 17), Row(">Press any key to exit color sampling mode"));
-  EXPECT_EQ(RowText(page, 24), Row("[ John ]" + Repeated(kDoubleLine, 71)));
+  EXPECT_EQ(RowText(page, 1), Padded("        Color choices: " + Repeated(blocks + " ", 7)));
+  EXPECT_EQ(RowText(page, 2), Padded("                        1   2   3   4   5   6   7"));
+  EXPECT_EQ(RowText(page, 3), Padded(" Hello, Sysop here..."));
+  EXPECT_EQ(RowText(page, 4), Padded(""));
+  EXPECT_EQ(RowText(page, 5), Padded(" These are the current colors for chat text, lines, names and position arrow."));
+  EXPECT_EQ(RowText(page, 6), Padded(" Below is the selected postiton arrow character."));
+  EXPECT_EQ(RowText(page, 7), Padded(">Press any key to exit this sampling mode"));
+  EXPECT_EQ(RowText(page, 12), Padded("[ Sysop ]" + Repeated(kDoubleLine, 70)));
+  EXPECT_EQ(RowText(page, 13), Padded(" Remember, Sysop, that you may select from seven colors for"));
+  EXPECT_EQ(RowText(page, 14), Padded(" the chat text, line, name, and position arrow colors..."));
+  EXPECT_EQ(RowText(page, 15), Padded(" Below is the selected postiton arrow character."));
+  EXPECT_EQ(RowText(page, 17), Padded(">Press any key to exit color sampling mode"));
+  EXPECT_EQ(RowText(page, 24), Padded("[ John ]" + Repeated(kDoubleLine, 71)));
   EXPECT_EQ(RowText(page, 25), "1 (9600E) JOHN DOE - ANYTOWN, USA                     ALT-H=Help 456K 120 09:59 ");
-  for (int row : {8, 9, 10, 11, 16, 18, 19, 20, 21, 22, 23}) EXPECT_EQ(RowText(page, row), Row("")) << row;
+  for (int row : {8, 9, 10, 11, 16, 18, 19, 20, 21, 22, 23}) EXPECT_EQ(RowText(page, row), Padded("")) << row;
 
   // The legend: each colour's blocks in its bright colour, the digits and title in grey.
-  for (int colour = 1; colour <= 7; ++colour) ExpectAttr(page, 1, 20 + 4 * colour, 22 + 4 * colour, static_cast<uint8_t>(colour + 8));
+  for (int colour = 1; colour <= 7; ++colour)
+    ExpectAttr(page, 1, 20 + 4 * colour, 22 + 4 * colour, static_cast<uint8_t>(colour + 8));
   ExpectAttr(page, 1, 9, 22, 0x07);
   ExpectAttr(page, 2, 1, 80, 0x07);
   // Texts bright cyan (3), lines yellow (6), names bright white (7), arrows bright red (4).
-  for (int row : {3, 5, 6, 13, 14, 15}) ExpectAttr(page, row, 2, static_cast<int>(RowText(page, row).find_last_not_of(' ')) + 1, 11);
+  for (int row : {3, 5, 6, 13, 14, 15})
+    ExpectAttr(page, row, 2, static_cast<int>(RowText(page, row).find_last_not_of(' ')) + 1, 11);
   for (int row : {7, 17}) {
     EXPECT_EQ(AttrAt(page, row, 1), 12);
     ExpectAttr(page, row, 2, static_cast<int>(RowText(page, row).find_last_not_of(' ')) + 1, 11);
   }
-  ExpectAttr(page, 12, 1, 2, 14);
-  ExpectAttr(page, 12, 3, 7, 15);
-  ExpectAttr(page, 12, 8, 79, 14);
-  ExpectAttr(page, 24, 1, 2, 14);
-  ExpectAttr(page, 24, 3, 6, 15);
-  ExpectAttr(page, 24, 7, 79, 14);
+  ExpectNameLineAttrs(page, 12, 5, 14, 15);
+  ExpectNameLineAttrs(page, 24, 4, 14, 15);
   // The host's status line: yellow on red, black on grey.
   ExpectAttr(page, 25, 1, 2, 0x4E);
   ExpectAttr(page, 25, 3, 65, 0x70);
@@ -116,12 +121,10 @@ TEST_F(ColourSample, ALongestSysopNameWidensItsBracketsOverTheLine) {
   editor.config.lineColor = 2;
   editor.config.nameColor = 5;
   Page page = Show(sim::Key::kEsc);
-  EXPECT_EQ(RowText(page, 12), Row("[ " + name + " ]" + Repeated(kDoubleLine, 50)));
-  ExpectAttr(page, 12, 1, 2, 10);
-  ExpectAttr(page, 12, 3, 27, 13);
-  ExpectAttr(page, 12, 28, 79, 10);
-  EXPECT_EQ(RowText(page, 3), Row(" Hello, " + name + " here..."));
-  EXPECT_EQ(RowText(page, 13), Row(" Remember, " + name + ", that you may select from seven colors for"));
+  EXPECT_EQ(RowText(page, 12), Padded("[ " + name + " ]" + Repeated(kDoubleLine, 50)));
+  ExpectNameLineAttrs(page, 12, 25, 10, 13);
+  EXPECT_EQ(RowText(page, 3), Padded(" Hello, " + name + " here..."));
+  EXPECT_EQ(RowText(page, 13), Padded(" Remember, " + name + ", that you may select from seven colors for"));
 }
 
 class ColourSampleKey : public ColourSample, public ::testing::WithParamInterface<sim::Key> {};

@@ -13,9 +13,9 @@
 #include "pc/sim/bios_data.h"
 #include "pc/sim/dos.h"
 #include "pc/sim/machine.h"
-#include "tests/editor/text_page.h"
+#include "tests/support/text_page.h"
 
-using namespace editor_test;
+using namespace test;
 
 namespace {
 
