@@ -66,7 +66,8 @@ Result RenameFile(std::string_view from, std::string_view to) {
 Result ReadFile(uint16_t handle, std::span<uint8_t> into) {
   FarPtr area = pc::TransferArea();
   uint32_t total = 0;
-  while (total < into.size()) {
+  // Even a read of nothing is asked of DOS, which answers for the handle.
+  do {
     auto chunk = static_cast<uint16_t>(std::min<size_t>(into.size() - total, pc::kTransferAreaSize));
     Regs regs;
     regs.ax = 0x3F00;
@@ -79,7 +80,7 @@ Result ReadFile(uint16_t handle, std::span<uint8_t> into) {
     pc::ReadFar(area, into.subspan(total, got.value));
     total += got.value;
     if (got.value < chunk) break;
-  }
+  } while (total < into.size());
   return {total, 0};
 }
 
