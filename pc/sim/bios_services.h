@@ -15,7 +15,7 @@ void InstallBiosServices(Machine& machine);
 void InstallVideoBios(Machine& machine);     // 10h
 void InstallKeyboardBios(Machine& machine);  // 09h, 16h
 void InstallTimerBios(Machine& machine);     // 08h, 1Ah, 1Ch
-void InstallSystemBios(Machine& machine);    // 11h, 12h, 15h, 17h
+void InstallSystemBios(Machine& machine);    // 11h, 12h, 13h, 14h, 15h, 17h
 
 // The unsupported-function answer of the BIOS: carry set, AH = 86h.
 void Unsupported(pc::Regs& regs);
