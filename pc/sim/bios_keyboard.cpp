@@ -98,7 +98,7 @@ class KeyboardBios {
       if (codes.keypad && (flags & 0x20)) shifted = !shifted;
       key = shifted ? codes.shift : codes.normal;
     }
-    if (key) Store(key);
+    if (key && !Store(key)) Beep(m_, kBufferFull);
   }
 
   static uint8_t ShiftBit(uint8_t make, bool grey) {
