@@ -79,6 +79,37 @@ TEST(Midnight, DosTimeAfterMidnight) {
   EXPECT_EQ(dos::GetDate().day, 16);
 }
 
+TEST(DosDate, DayOfTheWeek) {
+  struct Case {
+    sim::MachineOptions day;
+    uint8_t weekday;  // 0 Sunday
+  };
+  const Case kCases[] = {
+      {{.year = 1980, .month = 1, .day = 1}, 2},
+      {{.year = 1994, .month = 6, .day = 15}, 3},
+      {{.year = 2000, .month = 1, .day = 1}, 6},
+      {{.year = 2024, .month = 3, .day = 3}, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.day.year);
+    sim::Machine machine(c.day);
+    EXPECT_EQ(dos::GetDate().weekday, c.weekday);
+  }
+}
+
+TEST(VirtualTime, PassingTicksCountsTickBoundaries) {
+  sim::Machine machine;
+  machine.Pass(1000);  // inside a tick
+  uint32_t before = TickCount();
+  machine.PassTicks(0);
+  EXPECT_EQ(machine.Now(), 1000u);
+  machine.PassTicks(1);
+  EXPECT_EQ(machine.Now(), sim::kCountsPerTick);
+  machine.PassTicks(3);
+  EXPECT_EQ(machine.Now(), 4 * sim::kCountsPerTick);
+  EXPECT_EQ(TickCount() - before, 4u);
+}
+
 TEST(VirtualTime, EighteenPointTwoTicksASecond) {
   sim::Machine machine(sim::MachineOptions{.hour = 0, .minute = 0, .second = 0});
   uint32_t before = bios::TickCount();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -147,7 +148,7 @@ TEST_F(DosFilesTest, NamesDifferingOnlyInCaseFindTheFile) {
   dos::WriteFile(static_cast<uint16_t>(created.value), Bytes("new"));
   dos::CloseFile(static_cast<uint16_t>(created.value));
   EXPECT_EQ(TempDirectory::Read("Palaver.Cnf"), "new");
-  EXPECT_FALSE(std::filesystem::exists("palaver.CNF") && !std::filesystem::equivalent("palaver.CNF", "Palaver.Cnf"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(DosFilesTest, PathsWithDirectoriesAndMissingOnes) {
