@@ -7,26 +7,18 @@
 #include "pc/pc.h"
 #include "pc/sim/keyboard.h"
 #include "pc/sim/machine.h"
+#include "tests/sim/keystrokes.h"
 
 namespace {
 
 using sim::Key;
 using sim::Machine;
-
-using Reader = KeyCode (*)();
-struct Path {
-  const char* name;
-  Reader read;
-};
-constexpr Path kPaths[] = {{"DOS", console::ReadKeyThroughDos}, {"BIOS", console::ReadKeyThroughBios}};
-
-void Press(Machine& machine, Key key) {
-  machine.keyboard().Tap(key);
-  machine.DeliverInterrupts();
-}
+using sim_test::kReadPaths;
+using sim_test::ReadPath;
+using sim_test::Stroke;
 
 TEST(ReadKey, NothingWaitingGivesZeroWithoutWaiting) {
-  for (const Path& path : kPaths) {
+  for (const ReadPath& path : kReadPaths) {
     SCOPED_TRACE(path.name);
     Machine machine;
     uint64_t before = machine.Now();
@@ -49,11 +41,11 @@ TEST(ReadKey, TheKeysTheProgramsKnow) {
       {Key::kDel, key::kDel},     {Key::kF1, key::kF1},     {Key::kF2, key::kF2},
       {static_cast<Key>(0x1E), 'a'},
   };
-  for (const Path& path : kPaths) {
+  for (const ReadPath& path : kReadPaths) {
     for (const Case& c : kCases) {
       SCOPED_TRACE(testing::Message() << path.name << " path, key code " << c.code);
       Machine machine;
-      Press(machine, c.key);
+      Stroke(machine, c.key);
       EXPECT_EQ(path.read(), c.code);
       EXPECT_EQ(path.read(), key::kNone);
     }
@@ -61,12 +53,12 @@ TEST(ReadKey, TheKeysTheProgramsKnow) {
 }
 
 TEST(ReadKey, KeysComeInTheOrderTyped) {
-  for (const Path& path : kPaths) {
+  for (const ReadPath& path : kReadPaths) {
     SCOPED_TRACE(path.name);
     Machine machine;
-    Press(machine, Key::kF1);
-    Press(machine, static_cast<Key>(0x1E));
-    Press(machine, Key::kDown);
+    Stroke(machine, Key::kF1);
+    Stroke(machine, static_cast<Key>(0x1E));
+    Stroke(machine, Key::kDown);
     EXPECT_EQ(path.read(), key::kF1);
     EXPECT_EQ(path.read(), 'a');
     EXPECT_EQ(path.read(), key::kDown);
@@ -77,12 +69,12 @@ TEST(LockState, CapsLockAndNumLockFromTheBiosFlags) {
   Machine machine;
   EXPECT_EQ(console::CapsLockState(), 0);
   EXPECT_EQ(console::NumLockState(), 0);
-  Press(machine, Key::kCapsLock);
+  Stroke(machine, Key::kCapsLock);
   EXPECT_EQ(console::CapsLockState(), -1);
   EXPECT_EQ(console::NumLockState(), 0);
-  Press(machine, Key::kNumLock);
+  Stroke(machine, Key::kNumLock);
   EXPECT_EQ(console::NumLockState(), -1);
-  Press(machine, Key::kCapsLock);
+  Stroke(machine, Key::kCapsLock);
   EXPECT_EQ(console::CapsLockState(), 0);
   EXPECT_EQ(console::NumLockState(), -1);
 

@@ -9,11 +9,13 @@
 #include "pc/pc.h"
 #include "pc/sim/keyboard.h"
 #include "pc/sim/machine.h"
+#include "tests/sim/keystrokes.h"
 
 namespace {
 
 using sim::Key;
 using sim::Machine;
+using sim_test::Stroke;
 
 constexpr pc::FarPtr kShiftFlags{0x40, 0x17};
 constexpr pc::FarPtr kKeysHeld{0x40, 0x18};
@@ -24,13 +26,6 @@ constexpr Key kA = static_cast<Key>(0x1E);
 constexpr Key k1 = static_cast<Key>(0x02);
 constexpr Key k2 = static_cast<Key>(0x03);
 constexpr Key kPadStar = static_cast<Key>(0x37);
-
-void Stroke(Machine& machine, Key key, const std::vector<Key>& held = {}) {
-  for (Key modifier : held) machine.keyboard().Press(modifier);
-  machine.keyboard().Tap(key);
-  for (auto it = held.rbegin(); it != held.rend(); ++it) machine.keyboard().Release(*it);
-  machine.DeliverInterrupts();
-}
 
 // The word the BIOS stored for the next key (scan code high, character low), 0 for none.
 uint16_t NextInBuffer() {
@@ -102,14 +97,8 @@ const Stroked kStrokes[] = {
 };
 
 TEST(KeyboardPath, ScanCodesToTheBufferAndToKeyCodes) {
-  using Reader = KeyCode (*)();
-  struct Path {
-    const char* name;
-    Reader read;
-  };
-  constexpr Path kPaths[] = {{"BIOS", console::ReadKeyThroughBios}, {"DOS", console::ReadKeyThroughDos}};
   for (const Stroked& c : kStrokes) {
-    for (const Path& path : kPaths) {
+    for (const sim_test::ReadPath& path : sim_test::kReadPaths) {
       SCOPED_TRACE(testing::Message() << c.what << ", through " << path.name);
       Machine machine;
       for (Key lock : c.locks) Stroke(machine, lock);
