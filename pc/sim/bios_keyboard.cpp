@@ -69,9 +69,11 @@ class KeyboardBios {
       return;
     }
     if (grey && (make == 0x2A || make == 0x36)) return;  // the keyboard's own shift messages
-    bool typesDigit = !grey && make == 0x52 && KeypadGivesDigits();
+    // Keypad 0 that types a digit toggles nothing; released, Insert is up whatever the
+    // shift state is by then.
+    bool typesDigit = !grey && make == 0x52 && !released && KeypadGivesDigits();
     for (const Toggle& toggle : kToggles) {
-      if (toggle.make != make || (make == 0x52 && typesDigit)) continue;
+      if (toggle.make != make || typesDigit) continue;
       uint8_t held = mem_.Byte(bda::At(bda::kKeysHeld));
       if (released) {
         mem_.SetByte(bda::At(bda::kKeysHeld), held & ~toggle.flag);
@@ -96,7 +98,7 @@ class KeyboardBios {
       if (codes.keypad && (flags & 0x20)) shifted = !shifted;
       key = shifted ? codes.shift : codes.normal;
     }
-    if (key) Store(key);
+    if (key && !Store(key)) Beep(m_, kBufferFull);
   }
 
   static uint8_t ShiftBit(uint8_t make, bool grey) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace test {
 
@@ -26,11 +27,12 @@ class TempDirectory {
 
   const std::filesystem::path& path() const { return path_; }
 
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  // Files by their name in the current directory, which is this one.
+  static void Write(const std::string& name, std::string_view bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream file(path_ / name, std::ios::binary);
+  static std::string Read(const std::string& name) {
+    std::ifstream file(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   }
 
