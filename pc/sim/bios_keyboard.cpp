@@ -145,12 +145,15 @@ class KeyboardBios {
     while (true) {
       uint16_t head = Pointer(bda::kBufferHead);
       if (head == Pointer(bda::kBufferTail)) {
-        m_.NoteEmptyKeyboardPoll();
+        m_.NoteKeyboardPoll(false);
         return std::nullopt;
       }
       uint16_t key = mem_.Word(bda::At(head));
-      if (enhanced) return key;
-      if (auto older = ForOlderService(key)) return older;
+      auto found = enhanced ? std::optional<uint16_t>(key) : ForOlderService(key);
+      if (found) {
+        m_.NoteKeyboardPoll(true);
+        return found;
+      }
       mem_.SetWord(bda::At(bda::kBufferHead), Next(head));
     }
   }
