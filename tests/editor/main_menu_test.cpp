@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/editor_run.h"
@@ -172,6 +173,41 @@ TEST_F(SaveQuestion, AFailedSaveSaysSoAndEndsWithAnErrorCode) {
   run.script.Type("3").Tap(Key::kEnter);
   EXPECT_EQ(run.Run(" no-such-directory/palaver.cnf"), 1);
   EXPECT_EQ(run.machine.dos().standardOutput(), "Error creating no-such-directory/palaver.cnf\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditorStart, APathWithBlanksIsTakenWholeWithoutItsLeadingBlanks) {
+  EditorRun run;
+  run.script.Type("3").Tap(Key::kEnter);
+  EXPECT_EQ(run.Run("   two words.cnf "), 0);
+  EXPECT_TRUE(std::filesystem::exists(run.directory.path() / "two words.cnf "));
+}
+
+// Under DESQview the editor writes into its window's shadow buffer, gives back its time
+// slice while it waits, and leaves its last screen in the window at the end.
+TEST(EditorUnderDesqview, DrawsInTheShadowBufferAndEndsOnRow25) {
+  EditorRun run;
+  run.machine.desqview().present = true;
+  const pc::FarPtr adapterPage{0xB800, 0}, insidePageFrame{0xB800, 162};
+  run.machine.memory().SetWord(adapterPage, 0x0741);
+  run.machine.memory().SetWord(insidePageFrame, 0x0742);
+  run.script.Then([&] {
+    EXPECT_EQ(run.Text(14, 20, 44), kItem1);  // what the window shows: the shadow buffer
+    EXPECT_EQ(run.machine.memory().Word(adapterPage), 0x0741);
+  });
+  run.script.Type("1").Then([&] {
+    EXPECT_EQ(run.Text(4, 3, 24), "Default chat screen type");
+    EXPECT_EQ(run.Text(2, 2, 77), std::string(77, ' '));
+    EXPECT_EQ(run.machine.memory().Word(insidePageFrame), 0x0742) << "the adapter's own memory is not filled";
+  });
+  run.script.Tap(Key::kEsc).Type("3").Type("N").Tap(Key::kEnter);
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_GT(run.machine.desqview().pauses, 0u);
+  EXPECT_EQ(run.Text(18, 25, 34), " Save configuration file (Y/N): N ");
+  EXPECT_EQ(test::Cursor(run.machine), (test::CursorPlace{25, 1}));
 }
 
 }  // namespace

@@ -141,16 +141,26 @@ TEST_F(Pages, TextFields) {
 
 TEST_F(Pages, YesNoFields) {
   editor.config.logAtStart = 5;  // from a file: neither 0 nor 1
+  editor.config.noF4Toggle = 1;
   script.Then([&] { EXPECT_EQ(Text(17, 38, 1), "N"); });
   Down(9);
   script.Type("y").Then([&] { EXPECT_EQ(Text(13, 38, 1), "Y"); }).Tap(Key::kEnter);
   script.Type("x").Then([&] { EXPECT_EQ(Text(14, 38, 1), "X"); }).Tap(Key::kEnter);
   script.Then([&] { EXPECT_EQ(Text(14, 38, 1), "X"); }).Tap(Key::kUp).Then([&] { EXPECT_EQ(Text(14, 38, 1), "N"); });
-  script.Tap(Key::kEsc);
+  script.Tap(Key::kDown).Tap(Key::kDown).Then([&] { EXPECT_EQ(Text(16, 38, 1), "Y"); }).Type("n").Tap(Key::kEsc);
   Edit();
   EXPECT_EQ(editor.config.noWindowClear, 1);
   EXPECT_EQ(editor.config.noCommentPrompt, 0);
+  EXPECT_EQ(editor.config.noF4Toggle, 0);
   EXPECT_EQ(editor.config.logAtStart, 5);
+}
+
+TEST_F(Pages, AControlCharacterFromTheFileIsNoArrowAndIsKeptAsItWas) {
+  editor.config.arrowChar = ConfigText("\x01");
+  Down(8);
+  script.Tap(Key::kEnter).Tap(Key::kEsc);
+  Edit();
+  EXPECT_EQ(editor.config.arrowChar, "\x01");
 }
 
 TEST_F(Pages, ArrowCharacter) {
