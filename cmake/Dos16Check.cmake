@@ -1,5 +1,7 @@
 # Compiles sources the way the DOS build will, to keep them within its rules: the
-# objects are thrown away.
+# objects are thrown away. No position-independent code: a real-mode program has no
+# global offset table, and the compiler's default PIE emits 32-bit relocations that a
+# 16-bit field cannot hold.
 function(pv_dos16_check target)
   set(objects)
   foreach(source IN LISTS ARGN)
@@ -9,7 +11,7 @@ function(pv_dos16_check target)
     add_custom_command(
       OUTPUT ${object}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/dos16
-      COMMAND g++ -std=c++20 -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -nostdlib
+      COMMAND g++ -std=c++20 -m16 -march=i386 -ffreestanding -fno-pic -fno-exceptions -fno-rtti -nostdlib
               ${PV_WARNINGS} -Os -I ${PROJECT_SOURCE_DIR} -c ${absolute} -o ${object}
       DEPENDS ${absolute}
       IMPLICIT_DEPENDS CXX ${absolute}

@@ -11,15 +11,20 @@
 // from an older layout: 0 none, 1 to 4 the group (the chat parameters page marks them).
 using DefaultsFilled = int16_t;
 
-// Loads the file, or takes the defaults when it cannot be opened, then repairs what
-// an older file lacks. Never fails.
+// Loads the file, or takes the defaults when it cannot be opened (an empty path or one
+// longer than 64 characters included), then repairs what an older file lacks. Never
+// fails; other programs may go on reading and writing the file meanwhile.
 void LoadConfig(std::string_view configPath, ChatConfig& config, DefaultsFilled& defaultsFilled);
 
-// Writes the whole file; false when it could not be written, and then the old file is
-// still there as it was.
+// Writes the whole file under a temporary name beside it and only then puts it in the
+// old one's place; false when it could not be written, and then the old file is still
+// there byte for byte and no temporary file is left behind.
 bool SaveConfig(std::string_view configPath, const ChatConfig& config);
 
-// The line primitives that loading and saving use, on a DOS file handle.
+// The line primitives that loading and saving use, on a DOS file handle. A line is
+// read up to its CR, or 80 bytes when no CR comes sooner, and the byte after the CR is
+// passed over; a read past the end gives an empty line. Writing adds CR LF and is true
+// only when every byte went to the disk.
 ConfigText ReadConfigLine(uint16_t handle);
 bool WriteConfigLine(uint16_t handle, std::string_view text);
 

@@ -1,10 +1,19 @@
 #include "editor/run_editor.h"
 
-#include "pc/dos.h"
+#include "console/screen.h"
+#include "editor/choice.h"
+#include "editor/main_menu.h"
+#include "editor/start_up.h"
 
 namespace editor {
 
-// Stand-in until the editor's start-up lands.
-void RunEditor() { dos::Exit(0); }
+void RunEditor() {
+  // The state lives as long as the program: in its data, not on its small stack.
+  static Editor editor;
+  editor = Editor{};
+  console::Begin();
+  StartUp(editor);
+  while (true) HandleChoice(editor, ShowMainMenu(editor));
+}
 
 }  // namespace editor

@@ -66,7 +66,8 @@ Result RenameFile(std::string_view from, std::string_view to) {
 Result ReadFile(uint16_t handle, std::span<uint8_t> into) {
   FarPtr area = pc::TransferArea();
   uint32_t total = 0;
-  while (total < into.size()) {
+  // Even a read of nothing is asked of DOS, which answers for the handle.
+  do {
     auto chunk = static_cast<uint16_t>(std::min<size_t>(into.size() - total, pc::kTransferAreaSize));
     Regs regs;
     regs.ax = 0x3F00;
@@ -76,10 +77,13 @@ Result ReadFile(uint16_t handle, std::span<uint8_t> into) {
     regs.dx = area.offset;
     Result got = Call(regs);
     if (!got.Ok()) return total > 0 ? Result{total, 0} : got;
-    pc::ReadFar(area, into.subspan(total, got.value));
-    total += got.value;
-    if (got.value < chunk) break;
-  }
+    // No more than was asked for reaches the buffer, whatever a hook of interrupt 21h
+    // answers.
+    auto count = static_cast<uint16_t>(std::min<uint32_t>(got.value, chunk));
+    pc::ReadFar(area, into.subspan(total, count));
+    total += count;
+    if (count < chunk) break;
+  } while (total < into.size());
   return {total, 0};
 }
 

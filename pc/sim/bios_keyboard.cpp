@@ -83,9 +83,11 @@ class KeyboardBios {
       return;
     }
     if (grey && (make == 0x2A || make == 0x36)) return;  // the keyboard's own shift messages
-    bool typesDigit = !grey && make == 0x52 && KeypadGivesDigits();
+    // Keypad 0 that types a digit toggles nothing; released, Insert is up whatever the
+    // shift state is by then.
+    bool typesDigit = !grey && make == 0x52 && !released && KeypadGivesDigits();
     for (const Toggle& toggle : kToggles) {
-      if (toggle.make != make || (make == 0x52 && typesDigit)) continue;
+      if (toggle.make != make || typesDigit) continue;
       uint8_t held = mem_.Byte(bda::At(bda::kKeysHeld));
       if (released) {
         mem_.SetByte(bda::At(bda::kKeysHeld), held & ~toggle.flag);
@@ -110,7 +112,7 @@ class KeyboardBios {
       if (codes.keypad && (flags & 0x20)) shifted = !shifted;
       key = shifted ? codes.shift : codes.normal;
     }
-    if (key) Store(key);
+    if (key && !Store(key)) Beep(m_, kBufferFull);
   }
 
   void StoreAltKeypadCode() {
@@ -164,12 +166,15 @@ class KeyboardBios {
     while (true) {
       uint16_t head = Pointer(bda::kBufferHead);
       if (head == Pointer(bda::kBufferTail)) {
-        m_.NoteEmptyKeyboardPoll();
+        m_.NoteKeyboardPoll(false);
         return std::nullopt;
       }
       uint16_t key = mem_.Word(bda::At(head));
-      if (enhanced) return key;
-      if (auto older = ForOlderService(key)) return older;
+      auto found = enhanced ? std::optional<uint16_t>(key) : ForOlderService(key);
+      if (found) {
+        m_.NoteKeyboardPoll(true);
+        return found;
+      }
       mem_.SetWord(bda::At(bda::kBufferHead), Next(head));
     }
   }

@@ -1,5 +1,6 @@
 // The rest of the BIOS the programs meet: the equipment list (11h), the memory size
-// (12h), the system services with DESQview's pause (15h) and the printers (17h).
+// (12h), the disk and serial services that this PC lacks (13h, 14h), the system services
+// with DESQview's pause (15h) and the printers (17h).
 #include "pc/sim/bios_data.h"
 #include "pc/sim/bios_services.h"
 #include "pc/sim/machine.h"
@@ -43,6 +44,10 @@ void SystemService(Machine& machine, pc::Regs& r) {
 
 void InstallSystemBios(Machine& machine) {
   Memory& mem = machine.memory();
+  // No disks or serial ports here: their services answer as a BIOS without the function,
+  // never as a call that did its work.
+  machine.SetVector(0x13, machine.PlaceCode(kBiosSegment, Unsupported));
+  machine.SetVector(0x14, machine.PlaceCode(kBiosSegment, Unsupported));
   machine.SetVector(0x11, machine.PlaceCode(kBiosSegment, [&mem](pc::Regs& r) { r.ax = mem.Word(bda::At(bda::kEquipment)); }));
   machine.SetVector(0x12, machine.PlaceCode(kBiosSegment, [&mem](pc::Regs& r) { r.ax = mem.Word(bda::At(bda::kMemoryKiB)); }));
   machine.SetVector(0x15, machine.PlaceCode(kBiosSegment, [&machine](pc::Regs& r) { SystemService(machine, r); }));

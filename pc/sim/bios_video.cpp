@@ -100,7 +100,7 @@ class VideoBios {
   void Teletype(uint8_t character) {
     int row = Row(), column = Column();
     switch (character) {
-      case 0x07: Beep(m_); return;
+      case 0x07: Beep(m_, kBell); return;
       case 0x08: column = std::max(column - 1, 0); break;
       case 0x0A: ++row; break;
       case 0x0D: column = 0; break;

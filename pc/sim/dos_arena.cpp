@@ -18,11 +18,22 @@ Arena::Arena(Memory& memory, uint16_t first, uint16_t end) : mem_(memory), first
   mem_.SetWord(Size(first), static_cast<uint16_t>(end - first - 1));
 }
 
+uint16_t Arena::Next(uint16_t b) const {
+  if (mem_.Byte(Kind(b)) != 'M') return 0;
+  uint32_t next = b + mem_.Word(Size(b)) + 1u;
+  return next <= 0xFFFF ? static_cast<uint16_t>(next) : 0;
+}
+
+bool Arena::Intact() const {
+  uint16_t b = first_;
+  for (uint16_t next; (next = Next(b)) != 0;) b = next;
+  return mem_.Byte(Kind(b)) == 'Z';
+}
+
 bool Arena::IsBlock(uint16_t segment) const {
-  for (uint16_t b = first_;; b = static_cast<uint16_t>(b + mem_.Word(Size(b)) + 1)) {
+  for (uint16_t b = first_; b != 0; b = Next(b))
     if (b + 1 == segment) return true;
-    if (mem_.Byte(Kind(b)) != 'M') return false;
-  }
+  return false;
 }
 
 void Arena::Split(uint16_t block, uint16_t paragraphs) {
@@ -37,8 +48,7 @@ void Arena::Split(uint16_t block, uint16_t paragraphs) {
 }
 
 void Arena::MergeFree() {
-  for (uint16_t b = first_; mem_.Byte(Kind(b)) == 'M';) {
-    auto next = static_cast<uint16_t>(b + mem_.Word(Size(b)) + 1);
+  for (uint16_t b = first_, next; (next = Next(b)) != 0;) {
     if (mem_.Word(Owner(b)) == 0 && mem_.Word(Owner(next)) == 0) {
       mem_.SetWord(Size(b), static_cast<uint16_t>(mem_.Word(Size(b)) + mem_.Word(Size(next)) + 1));
       mem_.SetByte(Kind(b), mem_.Byte(Kind(next)));
@@ -49,8 +59,9 @@ void Arena::MergeFree() {
 }
 
 Arena::Outcome Arena::Allocate(uint16_t paragraphs, uint16_t owner) {
+  if (!Intact()) return {0, kArenaDestroyed};
   uint16_t largest = 0;
-  for (uint16_t b = first_;; b = static_cast<uint16_t>(b + mem_.Word(Size(b)) + 1)) {
+  for (uint16_t b = first_; b != 0; b = Next(b)) {
     uint16_t size = mem_.Word(Size(b));
     if (mem_.Word(Owner(b)) == 0) {
       // A block that is one paragraph too large keeps it: there is no room for a control block.
@@ -61,11 +72,12 @@ Arena::Outcome Arena::Allocate(uint16_t paragraphs, uint16_t owner) {
       }
       largest = std::max(largest, size);
     }
-    if (mem_.Byte(Kind(b)) != 'M') return {largest, kNotEnoughMemory};
   }
+  return {largest, kNotEnoughMemory};
 }
 
 uint16_t Arena::Free(uint16_t segment) {
+  if (!Intact()) return kArenaDestroyed;
   if (!IsBlock(segment)) return kBadBlock;
   mem_.SetWord(Owner(static_cast<uint16_t>(segment - 1)), 0);
   MergeFree();
@@ -73,6 +85,7 @@ uint16_t Arena::Free(uint16_t segment) {
 }
 
 Arena::Outcome Arena::Resize(uint16_t segment, uint16_t paragraphs) {
+  if (!Intact()) return {0, kArenaDestroyed};
   if (!IsBlock(segment)) return {0, kBadBlock};
   auto block = static_cast<uint16_t>(segment - 1);
   uint16_t size = mem_.Word(Size(block));
@@ -95,10 +108,9 @@ Arena::Outcome Arena::Resize(uint16_t segment, uint16_t paragraphs) {
 }
 
 void Arena::FreeAllOf(uint16_t owner) {
-  for (uint16_t b = first_;; b = static_cast<uint16_t>(b + mem_.Word(Size(b)) + 1)) {
+  if (!Intact()) return;
+  for (uint16_t b = first_; b != 0; b = Next(b))
     if (mem_.Word(Owner(b)) == owner) mem_.SetWord(Owner(b), 0);
-    if (mem_.Byte(Kind(b)) != 'M') break;
-  }
   MergeFree();
 }
 

@@ -10,6 +10,7 @@ namespace sim {
 
 class Arena {
  public:
+  static constexpr uint16_t kArenaDestroyed = 7;
   static constexpr uint16_t kNotEnoughMemory = 8;
   static constexpr uint16_t kBadBlock = 9;
 
@@ -28,6 +29,11 @@ class Arena {
   void SetOwner(uint16_t segment, uint16_t owner);
 
  private:
+  // The control block after b; 0 after the last one, or where the chain is broken.
+  uint16_t Next(uint16_t b) const;
+  // Each block follows the one before and the last is marked as last: a program that
+  // writes over a control block breaks the chain, and DOS then refuses to follow it.
+  bool Intact() const;
   bool IsBlock(uint16_t segment) const;
   void Split(uint16_t block, uint16_t paragraphs);
   void MergeFree();

@@ -129,8 +129,9 @@ class Machine {
 
   // --- waiting
   void Idle();
-  // The BIOS found the keyboard buffer empty when it was polled.
-  void NoteEmptyKeyboardPoll() { keyboardPolledEmpty_ = true; }
+  // What the BIOS found when the keyboard was polled: a program's next wait after
+  // finding no key is a wait for a key, after finding one a wait for time.
+  void NoteKeyboardPoll(bool keyFound) { keyboardPolledEmpty_ = !keyFound; }
   void SetIdler(Idler* idler) { idler_ = idler; }
 
   // --- video

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "pc/pc.h"
@@ -16,7 +17,11 @@ class Memory {
   static constexpr uint32_t Linear(pc::FarPtr at) { return (at.segment * 16u + at.offset) & (kSize - 1); }
 
   uint8_t Byte(pc::FarPtr at) const { return bytes_[Linear(at)]; }
-  void SetByte(pc::FarPtr at, uint8_t value) { bytes_[Linear(at)] = value; }
+  void SetByte(pc::FarPtr at, uint8_t value) {
+    uint32_t linear = Linear(at);
+    bytes_[linear] = value;
+    if (watch_ && linear >= watchFrom_ && linear < watchTo_) watch_(linear, value);
+  }
   // A word never leaves its segment: its second byte at offset FFFFh + 1 is offset 0.
   uint16_t Word(pc::FarPtr at) const { return static_cast<uint16_t>(Byte(at) | Byte(at.Plus(1)) << 8); }
   void SetWord(pc::FarPtr at, uint16_t value) {
@@ -29,8 +34,19 @@ class Memory {
     SetWord(at.Plus(2), static_cast<uint16_t>(value >> 16));
   }
 
+  // Calls `watch` with each byte written into [from, to): how a test sees the steps of
+  // a drawing that later steps cover up. One watch at a time; an empty one ends it.
+  using WriteWatch = std::function<void(uint32_t linear, uint8_t value)>;
+  void Watch(uint32_t from, uint32_t to, WriteWatch watch) {
+    watchFrom_ = from;
+    watchTo_ = to;
+    watch_ = std::move(watch);
+  }
+
  private:
   std::vector<uint8_t> bytes_ = std::vector<uint8_t>(kSize);
+  WriteWatch watch_;
+  uint32_t watchFrom_ = 0, watchTo_ = 0;
 };
 
 }  // namespace sim

@@ -1,0 +1,92 @@
+// Starting a program through DOS (4Bh): its command tail, environment and prefix, and
+// its exit code back to the parent (4Dh).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "pc/dos.h"
+#include "pc/pc.h"
+#include "pc/sim/dos.h"
+#include "pc/sim/machine.h"
+
+namespace {
+
+using sim::Machine;
+
+struct Child {
+  std::string tail;
+  std::string comspec;
+  uint16_t psp = 0, parent = 0;
+  uint8_t inDos = 0xFF;
+};
+
+struct DosExecTest : testing::Test {
+  Machine machine;
+  Child child;
+
+  DosExecTest() {
+    machine.InstallProgram("CHILD.COM", [this] {
+      std::array<uint8_t, 127> tail;
+      child.tail.assign(reinterpret_cast<const char*>(tail.data()), dos::CommandTail(tail));
+      std::array<uint8_t, 64> comspec;
+      int16_t length = dos::GetEnvironment("COMSPEC", comspec);
+      if (length > 0) child.comspec.assign(reinterpret_cast<const char*>(comspec.data()), static_cast<size_t>(length));
+      child.psp = dos::CurrentPsp();
+      child.parent = pc::PeekWord({child.psp, 0x16});
+      pc::Regs regs;
+      regs.ax = 0x3400;
+      pc::intr(0x21, regs);
+      child.inDos = pc::PeekByte({regs.es, regs.bx});
+      dos::Exit(static_cast<uint8_t>(child.tail.size()));
+    });
+  }
+};
+
+TEST_F(DosExecTest, TheChildGetsItsTailAndEnvironmentAndGivesBackItsCode) {
+  uint16_t parent = 0;
+  dos::Result ran;
+  int code = machine.Run([&] {
+    parent = dos::CurrentPsp();
+    ran = dos::Exec("C:\\BIN\\child.com", " one two");
+    dos::Exit(9);
+  });
+  EXPECT_EQ(code, 9);
+  ASSERT_TRUE(ran.Ok()) << ran.error;
+  EXPECT_EQ(ran.value, 8u) << "the child's exit code";
+  EXPECT_EQ(child.tail, " one two");
+  EXPECT_EQ(child.comspec, "C:\\COMMAND.COM");
+  EXPECT_EQ(child.parent, parent);
+  EXPECT_NE(child.psp, parent);
+  EXPECT_EQ(child.inDos, 0) << "the child runs outside its parent's DOS call";
+}
+
+TEST_F(DosExecTest, ACodeIsTakenOnceAndAProgramThatJustReturnsGivesZero) {
+  machine.InstallProgram("QUIET.COM", [] {});
+  machine.Run([&] {
+    EXPECT_EQ(dos::Exec("CHILD.COM", "abc").value, 3u);
+    EXPECT_EQ(dos::Exec("QUIET.COM", "").value, 0u);
+  });
+}
+
+TEST_F(DosExecTest, AnUnknownProgramIsNotFound) {
+  machine.Run([] { EXPECT_EQ(dos::Exec("NOSUCH.COM", "").error, dos::kFileNotFound); });
+}
+
+TEST_F(DosExecTest, ATooLongTailIsRefusedBeforeDos) {
+  machine.Run([] { EXPECT_FALSE(dos::Exec("CHILD.COM", std::string(127, 't')).Ok()); });
+  EXPECT_TRUE(child.tail.empty());
+}
+
+TEST_F(DosExecTest, TheTailOfTheFirstProgram) {
+  std::string seen;
+  machine.Run(
+      [&] {
+        std::array<uint8_t, 127> tail;
+        seen.assign(reinterpret_cast<const char*>(tail.data()), dos::CommandTail(tail));
+      },
+      " palaver.cnf");
+  EXPECT_EQ(seen, " palaver.cnf");
+}
+
+}  // namespace

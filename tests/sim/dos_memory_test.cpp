@@ -1,0 +1,154 @@
+// DOS's memory arena: allocating, freeing and resizing blocks, checked through the
+// services (48h, 49h, 4Ah) and in the chain of memory control blocks itself.
+#include <gtest/gtest.h>
+
+#include "pc/pc.h"
+#include "pc/sim/dos.h"
+#include "pc/sim/machine.h"
+
+namespace {
+
+constexpr uint16_t kArenaDestroyed = 7, kNotEnoughMemory = 8, kBadBlock = 9;
+
+struct Block {
+  uint16_t segment = 0;  // or the largest size there is room for
+  uint16_t error = 0;
+};
+
+Block Allocate(uint16_t paragraphs) {
+  pc::Regs regs;
+  regs.ax = 0x4800;
+  regs.bx = paragraphs;
+  pc::intr(0x21, regs);
+  if (regs.Carry()) return {regs.bx, regs.ax};
+  return {regs.ax, 0};
+}
+
+uint16_t Free(uint16_t segment) {
+  pc::Regs regs;
+  regs.ax = 0x4900;
+  regs.es = segment;
+  pc::intr(0x21, regs);
+  return regs.Carry() ? regs.ax : 0;
+}
+
+Block Resize(uint16_t segment, uint16_t paragraphs) {
+  pc::Regs regs;
+  regs.ax = 0x4A00;
+  regs.es = segment;
+  regs.bx = paragraphs;
+  pc::intr(0x21, regs);
+  if (regs.Carry()) return {regs.bx, regs.ax};
+  return {segment, 0};
+}
+
+// The size and owner that the control block in front of a block holds.
+uint16_t SizeOf(uint16_t segment) { return pc::PeekWord({static_cast<uint16_t>(segment - 1), 3}); }
+uint16_t OwnerOf(uint16_t segment) { return pc::PeekWord({static_cast<uint16_t>(segment - 1), 1}); }
+
+struct DosMemoryTest : testing::Test {
+  sim::Machine machine;
+  uint16_t Largest() { return Allocate(0xFFFF).segment; }
+};
+
+TEST_F(DosMemoryTest, AllocateGivesABlockOwnedByTheProgram) {
+  uint16_t before = Largest();
+  Block block = Allocate(0x100);
+  ASSERT_EQ(block.error, 0);
+  EXPECT_EQ(SizeOf(block.segment), 0x100);
+  EXPECT_EQ(OwnerOf(block.segment), machine.dos().CurrentPsp());
+  EXPECT_EQ(pc::PeekByte({static_cast<uint16_t>(block.segment - 1), 0}), 'M');
+  EXPECT_EQ(Largest(), before - 0x101) << "the block and its control block";
+  // The block is memory a program can use.
+  pc::PokeWord({block.segment, 0x0FFE}, 0xBEEF);
+  EXPECT_EQ(SizeOf(block.segment), 0x100);
+  EXPECT_EQ(Free(block.segment), 0);
+  EXPECT_EQ(Largest(), before);
+}
+
+TEST_F(DosMemoryTest, NotEnoughMemoryTellsTheLargestThereIs) {
+  uint16_t largest = Largest();
+  Block tooBig = Allocate(static_cast<uint16_t>(largest + 1));
+  EXPECT_EQ(tooBig.error, kNotEnoughMemory);
+  EXPECT_EQ(tooBig.segment, largest);
+  Block all = Allocate(largest);
+  ASSERT_EQ(all.error, 0);
+  Block none = Allocate(1);
+  EXPECT_EQ(none.error, kNotEnoughMemory);
+  EXPECT_EQ(none.segment, 0);
+  Free(all.segment);
+}
+
+TEST_F(DosMemoryTest, FreedNeighboursJoinAgain) {
+  uint16_t before = Largest();
+  Block a = Allocate(0x10), b = Allocate(0x20), c = Allocate(0x30);
+  EXPECT_EQ(Free(b.segment), 0);
+  EXPECT_EQ(Allocate(0x20).segment, b.segment) << "the hole is used again";
+  Free(b.segment);
+  Free(a.segment);
+  Free(c.segment);
+  EXPECT_EQ(Largest(), before);
+}
+
+TEST_F(DosMemoryTest, FreeingWhatIsNoBlockFails) {
+  Block a = Allocate(0x10);
+  EXPECT_EQ(Free(static_cast<uint16_t>(a.segment + 1)), kBadBlock);
+  EXPECT_EQ(Free(0xB800), kBadBlock);
+  EXPECT_EQ(Resize(0x1234, 1).error, kBadBlock);
+  EXPECT_EQ(Free(a.segment), 0);
+}
+
+TEST_F(DosMemoryTest, ResizeShrinksAndGrowsInPlace) {
+  uint16_t before = Largest();
+  Block a = Allocate(0x40);
+  EXPECT_EQ(Resize(a.segment, 0x10).error, 0);
+  EXPECT_EQ(SizeOf(a.segment), 0x10);
+  EXPECT_EQ(Resize(a.segment, 0x80).error, 0) << "grows into the free memory after it";
+  EXPECT_EQ(SizeOf(a.segment), 0x80);
+
+  Block b = Allocate(0x10);  // now a cannot grow past b
+  Block refused = Resize(a.segment, 0x81);
+  EXPECT_EQ(refused.error, kNotEnoughMemory);
+  EXPECT_EQ(refused.segment, 0x80) << "the most it could have";
+  EXPECT_EQ(SizeOf(a.segment), 0x80) << "and it keeps what it had";
+  Free(b.segment);
+  Free(a.segment);
+  EXPECT_EQ(Largest(), before);
+}
+
+TEST(DosMemory, AControlBlockOverwrittenByAProgramIsReportedNotFollowed) {
+  struct Damage {
+    const char* what;
+    uint16_t offset;  // in the control block
+    uint16_t value;
+  };
+  constexpr Damage kDamage[] = {
+      {"its mark", 0, 0x4141},
+      {"its size, pointing past the end of memory", 3, 0xFFF0},
+      {"its size, pointing nowhere", 3, 0x0010},
+      {"its size, leading back to itself", 3, 0xFFFF},
+  };
+  for (const Damage& d : kDamage) {
+    SCOPED_TRACE(d.what);
+    sim::Machine machine;
+    Block a = Allocate(0x20);
+    Block b = Allocate(0x20);
+    pc::PokeWord({static_cast<uint16_t>(a.segment - 1), d.offset}, d.value);
+    EXPECT_EQ(Allocate(0x10).error, kArenaDestroyed);
+    EXPECT_EQ(Free(b.segment), kArenaDestroyed);
+    EXPECT_EQ(Resize(b.segment, 0x10).error, kArenaDestroyed);
+    // A program that ends on a broken arena leaves it as it is.
+    machine.Run([] {});
+  }
+}
+
+TEST_F(DosMemoryTest, AProgramsBlocksAreFreedWhenItEnds) {
+  uint16_t before = Largest();
+  machine.Run([] {
+    Allocate(0x200);
+    Allocate(0x300);
+  });
+  EXPECT_EQ(Largest(), before);
+}
+
+}  // namespace

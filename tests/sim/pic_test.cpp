@@ -1,0 +1,107 @@
+// The interrupt controller's rule as a keyboard handler of ours meets it: without its
+// end of interrupt the keyboard is held back, with it the keys come through, and
+// passing the interrupt on to the BIOS's handler works like the BIOS itself.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console/keyboard.h"
+#include "pc/dos.h"
+#include "pc/pc.h"
+#include "pc/sim/keyboard.h"
+#include "pc/sim/machine.h"
+
+namespace {
+
+using sim::Key;
+using sim::Machine;
+
+constexpr Key kA = static_cast<Key>(0x1E);
+constexpr Key kB = static_cast<Key>(0x30);
+
+std::vector<uint8_t> codesSeen;
+pc::FarPtr previousKeyboard;
+
+void Forgetful(pc::Regs&) { codesSeen.push_back(pc::InPort(0x60)); }
+
+void Polite(pc::Regs&) {
+  codesSeen.push_back(pc::InPort(0x60));
+  pc::OutPort(0x20, 0x20);
+}
+
+// Looks at the code waiting in port 60h, then lets the BIOS take it.
+void Watcher(pc::Regs& regs) {
+  codesSeen.push_back(pc::InPort(0x60));
+  pc::CallHandler(previousKeyboard, regs);
+}
+
+struct PicTest : testing::Test {
+  Machine machine;
+  PicTest() {
+    codesSeen.clear();
+    previousKeyboard = dos::GetVector(0x09);
+  }
+  uint32_t TickCount() { return pc::PeekWord({0x40, 0x6C}); }
+};
+
+TEST_F(PicTest, AHandlerWithoutItsEndOfInterruptHoldsBackTheKeyboard) {
+  dos::SetVector(0x09, pc::HandlerAddress(Forgetful));
+  uint32_t before = TickCount();
+  machine.keyboard().Tap(kA);
+  machine.keyboard().Tap(kB);
+  machine.PassTicks(3);
+  EXPECT_EQ(codesSeen, std::vector<uint8_t>{0x1E}) << "only the first code came through";
+  EXPECT_EQ(machine.pic().inService() & 0x02, 0x02);
+  EXPECT_EQ(TickCount() - before, 3u) << "the timer, of higher priority, still ticks";
+
+  // Someone sends the end of interrupt at last: the next code comes in.
+  pc::OutPort(0x20, 0x20);
+  EXPECT_EQ(codesSeen, (std::vector<uint8_t>{0x1E, 0x9E}));
+}
+
+TEST_F(PicTest, AHandlerThatEndsItsInterruptGetsEveryCode) {
+  dos::SetVector(0x09, pc::HandlerAddress(Polite));
+  machine.keyboard().Tap(kA);
+  machine.keyboard().Tap(kB);
+  machine.DeliverInterrupts();
+  EXPECT_EQ(codesSeen, (std::vector<uint8_t>{0x1E, 0x9E, 0x30, 0xB0}));
+  EXPECT_EQ(machine.pic().inService(), 0);
+  // None of them reached the BIOS.
+  EXPECT_EQ(console::ReadKeyThroughBios(), key::kNone);
+}
+
+TEST_F(PicTest, AHandlerThatPassesTheInterruptOnWorksLikeTheBios) {
+  dos::SetVector(0x09, pc::HandlerAddress(Watcher));
+  machine.keyboard().Press(Key::kLeftShift);
+  machine.keyboard().Tap(kA);
+  machine.keyboard().Release(Key::kLeftShift);
+  machine.keyboard().Tap(kB);
+  machine.DeliverInterrupts();
+  EXPECT_EQ(codesSeen, (std::vector<uint8_t>{0x2A, 0x1E, 0x9E, 0xAA, 0x30, 0xB0}));
+  EXPECT_EQ(console::ReadKeyThroughBios(), 'A');
+  EXPECT_EQ(console::ReadKeyThroughBios(), 'b');
+  EXPECT_EQ(machine.pic().inService(), 0);
+  EXPECT_TRUE(machine.InterruptsEnabled());
+}
+
+TEST_F(PicTest, NoHardwareInterruptWhileInterruptsAreDisabled) {
+  dos::SetVector(0x09, pc::HandlerAddress(Polite));
+  pc::DisableInterrupts();
+  machine.keyboard().Tap(kA);
+  machine.DeliverInterrupts();
+  EXPECT_TRUE(codesSeen.empty());
+  pc::EnableInterrupts();
+  EXPECT_EQ(codesSeen, (std::vector<uint8_t>{0x1E, 0x9E}));
+}
+
+TEST_F(PicTest, AMaskedKeyboardWaitsForItsMaskToClear) {
+  dos::SetVector(0x09, pc::HandlerAddress(Polite));
+  pc::OutPort(0x21, 0x02);
+  machine.keyboard().Tap(kA);
+  machine.PassTicks(2);
+  EXPECT_TRUE(codesSeen.empty());
+  pc::OutPort(0x21, 0x00);
+  EXPECT_EQ(codesSeen, (std::vector<uint8_t>{0x1E, 0x9E}));
+}
+
+}  // namespace
