@@ -16,7 +16,7 @@ need() {
 need tmux "scripts/install-deps installs it"
 
 # The program to measure: the arguments given, or pvsetup on a configuration file of its
-# own in the scratch directory.
+# own in the scratch directory, with the help file beside it where the editor looks.
 program_or_pvsetup() {
   if (($#)); then
     # The program runs in the scratch directory: a path to it must hold from there.
@@ -26,6 +26,7 @@ program_or_pvsetup() {
     printf '%s\n' "$first" "$@"
   else
     [ -x "$top/build/pvsetup" ] || { echo "$(basename "$0"): build/pvsetup is missing: run scripts/build" >&2; exit 1; }
+    [ -f "$top/build/PVSETUP.HLP" ] && cp "$top/build/PVSETUP.HLP" "$work/"
     printf '%s\n' "$top/build/pvsetup" palaver.cnf
   fi
 }
