@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "host/ended_by_signal.h"
 #include "host/key_typist.h"
 #include "host/terminfo_keys.h"
+#include "pc/sim/bios_data.h"
 
 namespace host {
 namespace {
@@ -20,6 +22,19 @@ namespace {
 constexpr auto kEscapeDelay = std::chrono::milliseconds(25);
 
 const std::vector<int> kCaughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+
+// The machine's time at which the BIOS time of day turns to its next second. A program
+// that waits for a key shows nothing finer than seconds (a clock, a time-out), so the
+// wait sleeps until then rather than until the next tick: one wake-up a second instead
+// of eighteen. The ticks in between still all arrive, as the machine catches up.
+uint64_t NextSecondOfTheDay(sim::Machine& machine) {
+  uint32_t ticks = machine.memory().Dword(sim::bda::At(sim::bda::kTickCount));
+  // 19663 ticks are 1080 seconds, as DOS reckons the time of day.
+  uint64_t second = ticks * uint64_t{1080} / 19663;
+  uint64_t nextSecondTick = std::min<uint64_t>(((second + 1) * 19663 + 1079) / 1080, sim::bda::kTicksPerDay);
+  uint64_t ticksLeft = std::max<uint64_t>(nextSecondTick - ticks, 1);
+  return (machine.Ticks() + ticksLeft) * sim::kCountsPerTick;
+}
 
 }  // namespace
 
@@ -60,8 +75,7 @@ void Terminal::WaitForKey(sim::Machine&) {
   lockKeys_.Show(machine_);
   if (!TypeKeys()) {
     Render();
-    uint64_t nextTick = (machine_.Ticks() + 1) * sim::kCountsPerTick;
-    Await(clock_.When(nextTick));
+    Await(clock_.When(NextSecondOfTheDay(machine_)));
     TypeKeys();
   }
   CatchUp();
