@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "tools/code_page_437.h"
+#include "host/cp437.h"
 
 namespace help {
 namespace {
@@ -119,7 +119,7 @@ class Compiler {
         Refuse(where + column + ": not UTF-8");
         return bytes;
       }
-      std::optional<uint8_t> byte = CodePage437Byte(*character);
+      std::optional<uint8_t> byte = host::Cp437Of(*character);
       if (!byte) {
         bool control = *character < 0x20 || *character == 0x7F;
         Refuse(where + column + ": " + Hex(*character) +
