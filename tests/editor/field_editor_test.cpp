@@ -59,6 +59,16 @@ Outcome RunField(const FieldSetup& setup, const std::function<void(Script&)>& ke
   return outcome;
 }
 
+// Edits a plain text field with the given state on the machine, as its script says;
+// the text and the key it ended with.
+std::pair<std::string, KeyCode> EditText(sim::Machine& machine, Editor& editor, const std::string& initial) {
+  FieldText text(initial);
+  int16_t length = 0;
+  KeyCode endKey = 999;
+  machine.Run([&] { EditField(editor, text, length, endKey, 0, 0, 0x1F, 0x4E, kRow, kColumn); });
+  return {std::string(text.view()), endKey};
+}
+
 void Taps(Script& script, std::initializer_list<Key> keys) {
   for (Key key : keys) script.Tap(key);
 }
@@ -165,12 +175,7 @@ TEST(EditField, RedrawnInTheNormalColourAtTheEnd) {
   Editor editor;
   Script script(machine);
   script.Then([&] { EXPECT_EQ(test::AttrAt(machine, kRow, kColumn), 0x4E); }).Type("ab").Tap(Key::kEnter);
-  machine.Run([&] {
-    FieldText text("xyz ");
-    int16_t length;
-    KeyCode endKey;
-    EditField(editor, text, length, endKey, 0, 0, 0x1F, 0x4E, kRow, kColumn);
-  });
+  EditText(machine, editor, "xyz ");
   EXPECT_EQ(test::TextAt(machine, kRow, kColumn, 4), "abz ");
   EXPECT_EQ(test::AttrAt(machine, kRow, kColumn + 3), 0x1F);
 }
@@ -208,14 +213,7 @@ TEST(EditField, RefusedTimeShowsZeroAndKeepsTheCursor) {
     EXPECT_EQ(test::Cursor(machine).column, kColumn + 2);
   });
   script.Tap(Key::kDown);
-  KeyCode endKey = 0;
-  machine.Run([&] {
-    FieldText text("00:00");
-    int16_t length;
-    EditField(editor, text, length, endKey, 0, 0, 0x1F, 0x4E, kRow, kColumn);
-    EXPECT_EQ(text, "00:00");
-  });
-  EXPECT_EQ(endKey, -80);
+  EXPECT_EQ(EditText(machine, editor, "00:00"), std::make_pair(std::string("00:00"), KeyCode{-80}));
 }
 
 TEST(EditField, BlankTimeFieldIsRefused) {
@@ -240,12 +238,7 @@ TEST(EditField, StatusLineFollowsTheLocksAndTheClockWithoutAKey) {
   script.Tap(Key::kNumLock).Then([&] { EXPECT_EQ(test::TextAt(machine, 25, 21, 3), "ON "); });
   script.Wait(19).Then([&] { EXPECT_EQ(test::TextAt(machine, 25, 55, 8), "10:00:01"); });
   script.Tap(Key::kIns).Then([&] { EXPECT_EQ(test::TextAt(machine, 25, 10, 3), "ON "); }).Tap(Key::kEsc);
-  machine.Run([&] {
-    FieldText text("abc");
-    int16_t length;
-    KeyCode endKey;
-    EditField(editor, text, length, endKey, 0, 0, 0x1F, 0x4E, kRow, kColumn);
-  });
+  EditText(machine, editor, "abc");
   EXPECT_TRUE(script.Finished());
 }
 
@@ -259,12 +252,7 @@ TEST(EditField, InsertModeShowsATallerCursor) {
   Script script(machine);
   script.Then([&] { EXPECT_EQ(machine.memory().Word({0x40, 0x60}), 0x0B0C); });
   script.Tap(Key::kIns).Then([&] { EXPECT_EQ(machine.memory().Word({0x40, 0x60}), 0x070C); }).Tap(Key::kEnter);
-  machine.Run([&] {
-    FieldText text("abc");
-    int16_t length;
-    KeyCode endKey;
-    EditField(editor, text, length, endKey, 0, 0, 0x1F, 0x4E, kRow, kColumn);
-  });
+  EditText(machine, editor, "abc");
 }
 
 }  // namespace
