@@ -121,6 +121,8 @@ void EditField(Editor& editor, FieldText& text, int16_t& length, KeyCode& endKey
   auto width = static_cast<int16_t>(text.size());
   length = width;
   Field field(editor, text, digitsOnly, upperCase);
+  // Every field starts in overtype mode, and the status line says so.
+  if (editor.pageMode == 1) ShowInsertMode(false);
   bool ended = false;
   while (!ended) {
     console::WriteText(text, row, column, editAttr);

@@ -195,6 +195,14 @@ TEST_F(Pages, DefaultMarks) {
   }
 }
 
+TEST_F(Pages, EachFieldStartsInOvertypeAndTheStatusLineSaysSo) {
+  script.Tap(Key::kIns).Then([&] { EXPECT_EQ(Text(25, 5, 8), "Ins: ON "); });
+  script.Tap(Key::kDown).Then([&] { EXPECT_EQ(Text(25, 5, 8), "Ins: OFF"); });
+  script.Type("3").Tap(Key::kEsc);
+  Edit();
+  EXPECT_EQ(editor.config.pageSound, 3) << "typed over the 1, not in front of it";
+}
+
 TEST_F(Pages, ChatParametersWrapAround) {
   script.Tap(Key::kUp);
   ExpectCursor(21, 23);
