@@ -201,13 +201,21 @@ TEST(EditField, PagingHoursTimeCheck) {
   }
 }
 
-TEST(EditField, RefusedTimeShowsZeroAndKeepsTheCursor) {
+// A field of a page being edited: the page's keys act and its status line is kept.
+class PageField : public ::testing::Test {
+ protected:
   sim::Machine machine;
-  console::Begin();
   Editor editor;
-  editor.pageMode = 1;
+  Script script{machine};
+
+  void SetUp() override {
+    console::Begin();
+    editor.pageMode = 1;
+  }
+};
+
+TEST_F(PageField, RefusedTimeShowsZeroAndKeepsTheCursor) {
   editor.currentPage = 2;
-  Script script(machine);
   script.Type("12").Tap(Key::kDel).Tap(Key::kDel).Tap(Key::kDel).Tap(Key::kDown).Then([&] {
     EXPECT_EQ(test::TextAt(machine, kRow, kColumn, 5), "00:00");
     EXPECT_EQ(test::Cursor(machine).column, kColumn + 2);
@@ -222,12 +230,7 @@ TEST(EditField, BlankTimeFieldIsRefused) {
   EXPECT_EQ(got.bells, 1);
 }
 
-TEST(EditField, StatusLineFollowsTheLocksAndTheClockWithoutAKey) {
-  sim::Machine machine;
-  console::Begin();
-  Editor editor;
-  editor.pageMode = 1;
-  Script script(machine);
+TEST_F(PageField, StatusLineFollowsTheLocksAndTheClockWithoutAKey) {
   script.Then([&] {
     EXPECT_EQ(test::TextAt(machine, 25, 33, 3), "OFF");
     EXPECT_EQ(test::TextAt(machine, 25, 21, 3), "OFF");
@@ -242,14 +245,9 @@ TEST(EditField, StatusLineFollowsTheLocksAndTheClockWithoutAKey) {
   EXPECT_TRUE(script.Finished());
 }
 
-TEST(EditField, InsertModeShowsATallerCursor) {
-  sim::Machine machine;
-  console::Begin();
-  Editor editor;
-  editor.pageMode = 1;
+TEST_F(PageField, InsertModeShowsATallerCursor) {
   editor.cursorStartLine = 11;
   editor.cursorStopLine = 12;
-  Script script(machine);
   script.Then([&] { EXPECT_EQ(machine.memory().Word({0x40, 0x60}), 0x0B0C); });
   script.Tap(Key::kIns).Then([&] { EXPECT_EQ(machine.memory().Word({0x40, 0x60}), 0x070C); }).Tap(Key::kEnter);
   EditText(machine, editor, "abc");
