@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/cp437.h"
+#include "host/utf8.h"
 
 namespace help {
 namespace {
@@ -32,32 +33,6 @@ std::string Hex(char32_t character) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character));
   return text;
-}
-
-// The next character of UTF-8 text, or none when the bytes at `at` are not UTF-8
-// (a stray continuation byte, a cut sequence, an overlong form, a surrogate).
-std::optional<char32_t> NextCharacter(std::string_view text, size_t& at) {
-  auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-  uint8_t lead = byte(at);
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  }
-  size_t extra = lead >= 0xF0 && lead < 0xF5   ? 3
-                 : lead >= 0xE0 && lead < 0xF0 ? 2
-                 : lead >= 0xC2 && lead < 0xE0 ? 1
-                                               : 0;
-  if (extra == 0) return std::nullopt;
-  char32_t character = lead & (0x3F >> extra);
-  for (size_t i = 1; i <= extra; ++i) {
-    if (at + i >= text.size() || (byte(at + i) & 0xC0) != 0x80) return std::nullopt;
-    character = character << 6 | (byte(at + i) & 0x3F);
-  }
-  static constexpr char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
-  if (character < kSmallest[extra] || character > 0x10FFFF || (character >= 0xD800 && character < 0xE000))
-    return std::nullopt;
-  at += extra + 1;
-  return character;
 }
 
 class Compiler {
@@ -114,15 +89,18 @@ class Compiler {
     std::string bytes;
     for (size_t at = 0; at < line.size();) {
       std::string column = ", character " + std::to_string(bytes.size() + 1);
-      std::optional<char32_t> character = NextCharacter(line, at);
-      if (!character) {
+      // A cut sequence takes nothing; a byte that is not UTF-8 comes alone as U+FFFD.
+      host::Utf8Character decoded = host::DecodeUtf8(line.substr(at));
+      if (decoded.length == 0 || (decoded.character == U'\uFFFD' && decoded.length == 1)) {
         Refuse(where + column + ": not UTF-8");
         return bytes;
       }
-      std::optional<uint8_t> byte = host::Cp437Of(*character);
+      at += decoded.length;
+      char32_t character = decoded.character;
+      std::optional<uint8_t> byte = host::Cp437Of(character);
       if (!byte) {
-        bool control = *character < 0x20 || *character == 0x7F;
-        Refuse(where + column + ": " + Hex(*character) +
+        bool control = character < 0x20 || character == 0x7F;
+        Refuse(where + column + ": " + Hex(character) +
                (control ? " is a control character, which the PC would show as a symbol (blanks, not tabs)"
                         : " does not fit code page 437"));
         return bytes;
