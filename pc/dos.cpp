@@ -173,6 +173,14 @@ uint16_t CurrentPsp() {
   return regs.bx;
 }
 
+Result ShrinkToImage() {
+  Regs regs;
+  regs.ax = 0x4A00;
+  regs.es = CurrentPsp();
+  regs.bx = pc::ImageParagraphs();
+  return Call(regs);
+}
+
 Result Exec(std::string_view program, std::string_view tail) {
   constexpr uint16_t kTailAt = 256, kBlockAt = 400;
   if (tail.size() > 126 || !PutText(0, program)) return {0, kPathNotFound};

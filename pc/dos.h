@@ -71,6 +71,11 @@ void SetVector(uint8_t n, pc::FarPtr handler);  // 25h
 
 uint16_t CurrentPsp();  // 62h: the running program's segment prefix
 
+// Shrinks the program's memory block to its image (4Ah): DOS gives a program all the
+// memory there is, and it must give back what it does not need before DOS can start
+// another program or lend it a block.
+Result ShrinkToImage();
+
 // Runs a program (4Bh 00h) with a command tail (without its length byte and CR) and the
 // caller's environment; the value is the program's exit code (4Dh).
 Result Exec(std::string_view program, std::string_view tail);

@@ -47,6 +47,7 @@ TEST_F(DosExecTest, TheChildGetsItsTailAndEnvironmentAndGivesBackItsCode) {
   uint16_t parent = 0;
   dos::Result ran;
   int code = machine.Run([&] {
+    dos::ShrinkToImage();
     parent = dos::CurrentPsp();
     ran = dos::Exec("C:\\BIN\\child.com", " one two");
     dos::Exit(9);
@@ -64,9 +65,19 @@ TEST_F(DosExecTest, TheChildGetsItsTailAndEnvironmentAndGivesBackItsCode) {
 TEST_F(DosExecTest, ACodeIsTakenOnceAndAProgramThatJustReturnsGivesZero) {
   machine.InstallProgram("QUIET.COM", [] {});
   machine.Run([&] {
+    dos::ShrinkToImage();
     EXPECT_EQ(dos::Exec("CHILD.COM", "abc").value, 3u);
     EXPECT_EQ(dos::Exec("QUIET.COM", "").value, 0u);
   });
+}
+
+TEST_F(DosExecTest, AProgramOwnsAllTheMemoryUntilItGivesSomeBack) {
+  machine.Run([&] {
+    EXPECT_EQ(dos::Exec("CHILD.COM", "x").error, 8) << "not enough memory";
+    EXPECT_TRUE(dos::ShrinkToImage().Ok());
+    EXPECT_EQ(dos::Exec("CHILD.COM", "x").value, 1u);
+  });
+  EXPECT_EQ(child.tail, "x");
 }
 
 TEST_F(DosExecTest, AnUnknownProgramIsNotFound) {
