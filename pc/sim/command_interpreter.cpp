@@ -1,6 +1,9 @@
 // The command interpreter that DOS starts as C:\COMMAND.COM. Given "/C" and a command
-// line it runs that one line: SET, ECHO, a batch file (line by line), or a program
-// that DOS knows; anything else gets DOS's own complaint.
+// line it runs that one line and ends. Otherwise it offers its prompt and runs the
+// lines typed there until EXIT; with "/P", as the primary shell, it first runs
+// AUTOEXEC.BAT from the root of drive C:. A line is a built-in command (CD, CLS, DIR,
+// ECHO, EXIT, MEM, REM, SET, TYPE), a batch file (line by line), or a program that DOS
+// knows; anything else gets DOS's own complaint.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -8,28 +11,19 @@
 #include <vector>
 
 #include "pc/dos.h"
+#include "pc/sim/command_line_editor.h"
+#include "pc/sim/command_shell.h"
 #include "pc/sim/dos.h"
 
 namespace sim {
 namespace {
 
+using command::Print;
+using command::Shell;
+using command::Trim;
+using command::Upper;
+
 constexpr int kBatchDepth = 4;
-
-void Print(std::string_view text) {
-  dos::WriteFile(dos::kStdout, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-}
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-  return text;
-}
-
-std::string Trim(std::string_view text) {
-  size_t from = text.find_first_not_of(" \t");
-  if (from == std::string_view::npos) return {};
-  size_t to = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(from, to - from + 1));
-}
 
 std::vector<std::string> ReadEnvironment(uint16_t environment) {
   std::vector<std::string> variables;
@@ -43,8 +37,9 @@ std::vector<std::string> ReadEnvironment(uint16_t environment) {
 
 // SET NAME=value changes the interpreter's own environment in place, as far as its
 // block has room; SET alone lists it.
-void Set(const std::string& assignment) {
-  uint16_t environment = pc::PeekWord({dos::CurrentPsp(), 0x2C});
+void Set(Shell&, const std::string& assignment) {
+  uint16_t environment = command::EnvironmentSegment();
+  if (environment == 0) return Print("Out of environment space\r\n");
   std::vector<std::string> variables = ReadEnvironment(environment);
   if (assignment.empty()) {
     for (const std::string& variable : variables) Print(variable + "\r\n");
@@ -64,24 +59,55 @@ void Set(const std::string& assignment) {
   pc::WriteFar({environment, 0}, {reinterpret_cast<const uint8_t*>(block.data()), block.size()});
 }
 
-bool RunBatch(const std::string& name, int depth);
+struct Builtin {
+  std::string_view name;
+  void (*run)(Shell& shell, const std::string& arguments);
+};
 
-void RunLine(const std::string& raw, int depth) {
+constexpr Builtin kBuiltins[] = {
+    {"CD", command::ChangeDirectory},
+    {"CHDIR", command::ChangeDirectory},
+    {"CLS", command::ClearScreen},
+    {"DIR", command::Dir},
+    {"ECHO", command::Echo},
+    {"EXIT", command::Exit},
+    {"MEM", command::Mem},
+    {"REM", [](Shell&, const std::string&) {}},
+    {"SET", Set},
+    {"TYPE", command::Type},
+};
+
+// A built-in command, also when its arguments follow it without a blank, as in "CD.."
+// "CD\", "DIR/W" and "ECHO." True when the word was one.
+bool RunBuiltin(Shell& shell, const std::string& word, const std::string& rest) {
+  std::string upper = Upper(word);
+  for (const Builtin& builtin : kBuiltins) {
+    if (!upper.starts_with(builtin.name)) continue;
+    std::string attached = word.substr(builtin.name.size());
+    if (!attached.empty() && attached.find_first_of("\\./") != 0) continue;
+    builtin.run(shell, Trim(attached.empty() ? rest : attached + " " + rest));
+    return true;
+  }
+  return false;
+}
+
+bool RunBatch(Shell& shell, const std::string& name, int depth);
+
+void RunLine(Shell& shell, const std::string& raw, int depth) {
   std::string line = Trim(raw);
   if (!line.empty() && line[0] == '@') line = Trim(line.substr(1));
   if (line.empty()) return;
   Machine::Current().dos().NoteCommand(line);
   size_t space = line.find_first_of(" \t");
-  std::string word = Upper(line.substr(0, space));
   std::string rest = space == std::string::npos ? std::string() : Trim(line.substr(space + 1));
-  if (word == "REM") return;
-  if (word == "ECHO") {
-    if (Upper(rest) != "OFF" && Upper(rest) != "ON") Print(rest + "\r\n");
+  if (RunBuiltin(shell, line.substr(0, space), rest)) return;
+  std::string word = Upper(line.substr(0, space));
+  if (word.size() == 2 && word[1] == ':') {
+    if (word[0] != 'C') Print("Invalid drive specification\r\n");
     return;
   }
-  if (word == "SET") return Set(rest);
   if (word.ends_with(".BAT")) {
-    if (!RunBatch(word, depth)) Print("Bad command or file name\r\n");
+    if (!RunBatch(shell, word, depth)) Print("Bad command or file name\r\n");
     return;
   }
   std::string arguments = rest.empty() ? rest : " " + rest;
@@ -91,10 +117,12 @@ void RunLine(const std::string& raw, int depth) {
   }
   // DOS looks for a program, then a batch file, of that name.
   if (dos::Exec(word + ".COM", arguments).Ok() || dos::Exec(word + ".EXE", arguments).Ok()) return;
-  if (!RunBatch(word + ".BAT", depth)) Print("Bad command or file name\r\n");
+  if (!RunBatch(shell, word + ".BAT", depth)) Print("Bad command or file name\r\n");
 }
 
-bool RunBatch(const std::string& name, int depth) {
+// Runs the batch file's lines, each shown after the prompt first while ECHO is on (but
+// for a line that begins with "@"); its ECHO OFF holds until its end.
+bool RunBatch(Shell& shell, const std::string& name, int depth) {
   if (depth >= kBatchDepth) return true;
   dos::Result opened = dos::OpenFile(name, dos::Access::kRead, dos::Sharing::kDenyWrite);
   if (!opened.Ok()) return false;
@@ -107,13 +135,17 @@ bool RunBatch(const std::string& name, int depth) {
     text.append(reinterpret_cast<const char*>(chunk.data()), got.value);
   }
   dos::CloseFile(handle);
+  bool echo = shell.echo;
   size_t start = 0;
-  while (start < text.size()) {
+  while (start < text.size() && !shell.exiting) {
     size_t end = text.find_first_of("\r\n\x1A", start);
-    RunLine(text.substr(start, end - start), depth + 1);
+    std::string line = text.substr(start, end - start);
+    if (shell.echo && !Trim(line).empty() && Trim(line)[0] != '@') Print("\r\n" + command::Prompt() + Trim(line) + "\r\n");
+    RunLine(shell, line, depth + 1);
     if (end == std::string::npos || text[end] == '\x1A') break;
     start = end + 1;
   }
+  shell.echo = echo;
   return true;
 }
 
@@ -124,8 +156,15 @@ void CommandInterpreter() {
   std::array<uint8_t, 127> tail;
   std::string line(reinterpret_cast<const char*>(tail.data()), dos::CommandTail(tail));
   line = Trim(line);
-  if (Upper(line.substr(0, 2)) != "/C") return;  // no prompt to offer: this PC has no one at it
-  RunLine(line.substr(2), 0);
+  std::string option = Upper(line.substr(0, 2));
+  Shell shell;
+  if (option == "/C") return RunLine(shell, line.substr(2), 0);
+  if (option == "/P") RunBatch(shell, "C:\\AUTOEXEC.BAT", 0);
+  command::LineEditor editor;
+  while (!shell.exiting) {
+    if (shell.echo) Print("\r\n" + command::Prompt());
+    RunLine(shell, editor.Read(), 0);
+  }
 }
 
 }  // namespace sim

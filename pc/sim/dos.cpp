@@ -110,7 +110,8 @@ void Dos::Handle(pc::Regs& r) {
   } leave{mem, inDos};
 
   r.SetCarry(false);
-  if (HandleKeyboardInput(r) || HandleConsole(r) || HandleFiles(r) || HandleProcesses(r)) return;
+  if (HandleKeyboardInput(r) || HandleConsole(r) || HandleFiles(r) || HandleDirectories(r) ||
+      HandleProcesses(r)) return;
   r.ax = 1;  // invalid function
   r.SetCarry(true);
 }

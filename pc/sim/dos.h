@@ -57,6 +57,8 @@ class Dos {
   std::vector<std::string>& environment() { return environment_; }
   // Bytes that writes to files may still add; none set means the host's disk decides.
   void SetDiskSpace(std::optional<uint64_t> bytes) { files_.SetDiskSpace(bytes); }
+  // Drive C:, whose root is the host's own root unless a session gives it a folder.
+  HostFolderDrive& driveC() { return files_.drive(); }
   // The timer ticks that each file call takes (a slow disk), with interrupts enabled
   // and DOS busy all the while.
   void SetFileCallTicks(uint32_t ticks) { fileCallTicks_ = ticks; }
@@ -73,6 +75,8 @@ class Dos {
   int RunProgram(const Program& program, std::string_view name, std::string_view tail, ProcessKind kind = kChild);
 
   uint16_t CurrentPsp() const { return currentPsp_; }
+  // Where a primary shell's prefix keeps its environment's segment under this version.
+  uint16_t ShellEnvironmentOffset() const;
   pc::FarPtr HandlerAddress(pc::Handler handler);
   Arena& arena() { return arena_; }
 
@@ -82,6 +86,7 @@ class Dos {
   bool HandleFiles(pc::Regs& r);
   bool HandleProcesses(pc::Regs& r);
   bool HandleKeyboardInput(pc::Regs& r);
+  bool HandleDirectories(pc::Regs& r);
   void WriteConsole(uint8_t character);
   // Waits for a key as DOS's console driver does: through interrupt 16h, raising
   // interrupt 28h for resident programs while none is there. Gives its character,
@@ -98,8 +103,6 @@ class Dos {
   uint16_t CopyEnvironment(uint16_t from, std::string_view programPath);
   uint16_t CreateProcess(uint16_t environment, std::string_view tail, ProcessKind kind);
   int Execute(const Program& program, uint16_t environment, std::string_view tail, ProcessKind kind);
-  // Where a primary shell's prefix keeps its environment's segment under this version.
-  uint16_t ShellEnvironmentOffset() const;
   void Exec(pc::Regs& r);
 
   // Handles: the job file table in each prefix leads to the open files.
@@ -109,6 +112,7 @@ class Dos {
   Machine& m_;
   Arena arena_;
   FileTable files_;
+  std::vector<std::string> searchedFolders_;  // the host folders that searches have looked in
   std::vector<std::string> environment_ = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
   std::map<std::string, Program> programs_;
   std::string stdout_;
@@ -123,8 +127,8 @@ class Dos {
   pc::FarPtr diskTransferAddress_{};
 };
 
-// The command interpreter, run as C:\COMMAND.COM: "/C" and one command line, which may
-// name a batch file, a program DOS knows, or SET.
+// The command interpreter, run as C:\COMMAND.COM: "/C" and one command line; without
+// it, its prompt until EXIT, and with "/P" (the primary shell) AUTOEXEC.BAT first.
 void CommandInterpreter();
 
 }  // namespace sim

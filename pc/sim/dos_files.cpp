@@ -1,8 +1,6 @@
 #include "pc/sim/dos_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,27 +47,6 @@ FileTable::FileTable() : files_(2) {
 FileTable::~FileTable() {
   for (size_t i = 2; i < files_.size(); ++i)
     if (files_[i].descriptor >= 0) close(files_[i].descriptor);
-}
-
-std::string FileTable::HostPath(const std::string& dosName) {
-  std::string path = dosName;
-  if (path.size() >= 2 && path[1] == ':') path.erase(0, 2);
-  std::replace(path.begin(), path.end(), '\\', '/');
-  struct stat info;
-  if (path.empty() || stat(path.c_str(), &info) == 0) return path;
-  // DOS names know no case: take a file whose name differs only in case.
-  std::string directory = Parent(path);
-  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-  if (DIR* listing = opendir(directory.c_str())) {
-    while (dirent* entry = readdir(listing)) {
-      if (strcasecmp(entry->d_name, name.c_str()) == 0) {
-        name = entry->d_name;
-        break;
-      }
-    }
-    closedir(listing);
-  }
-  return directory == "." && path.find('/') == std::string::npos ? name : directory + "/" + name;
 }
 
 uint16_t FileTable::SharingConflict(dev_t device, ino_t inode, uint8_t mode) const {

@@ -1,6 +1,5 @@
-// DOS's open files over the host's files: names translated to host paths (a drive
-// letter dropped, backslashes as slashes, the last part matched without regard to
-// case as DOS would), the access and sharing modes checked between open files, and
+// DOS's open files over the host's files: names translated to host paths by drive C:
+// (see HostFolderDrive), the access and sharing modes checked between open files, and
 // an optional limit on the disk space that writes may take.
 #pragma once
 
@@ -11,6 +10,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "pc/sim/dos_drive.h"
 
 namespace sim {
 
@@ -41,6 +42,7 @@ class FileTable {
   bool IsDevice(int file) const { return file == kConsole || file == kPrinter; }
   bool IsOpen(int file) const;
   void SetDiskSpace(std::optional<uint64_t> bytes) { diskSpace_ = bytes; }
+  HostFolderDrive& drive() { return drive_; }
 
  private:
   struct OpenFile {
@@ -51,12 +53,13 @@ class FileTable {
     int references = 0;
   };
 
-  static std::string HostPath(const std::string& dosName);
+  std::string HostPath(const std::string& dosName) const { return drive_.HostPath(dosName); }
   uint16_t SharingConflict(dev_t device, ino_t inode, uint8_t mode) const;
   Outcome Adopt(int descriptor, uint8_t mode);
 
   std::vector<OpenFile> files_;
   std::optional<uint64_t> diskSpace_;
+  HostFolderDrive drive_;
 };
 
 }  // namespace sim

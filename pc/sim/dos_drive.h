@@ -1,0 +1,47 @@
+// Drive C: of the simulated DOS, over a folder of the host's: its root. A DOS path from
+// the root leads into the folder and never out of it (".." stops at the root, as on a
+// PC); each of its parts names the file or folder whose name differs from it at most in
+// case, as DOS names know no case; and the current directory is the host process's own,
+// seen from the root (the root itself while the process stands outside it). The root is
+// the host's own root unless a session gives the drive a folder.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+class HostFolderDrive {
+ public:
+  explicit HostFolderDrive(std::string root = "/");
+
+  const std::string& root() const { return root_; }
+  // The host path of a DOS name on drive C: ("C:\SUB\FILE.TXT", "file.txt", "..\X");
+  // empty for a name on another drive, or no name at all.
+  std::string HostPath(std::string_view dosName) const;
+  // DOS's whole form of the name (function 60h): "C:\SUB\FILE.TXT", in capitals; empty
+  // where HostPath is.
+  std::string WholePath(std::string_view dosName) const;
+  // Whether the host path is the drive's root.
+  bool IsRoot(const std::string& hostPath) const;
+  // The current directory as function 47h gives it: from the root, in capitals, without
+  // the drive and the first backslash; empty at the root.
+  std::string CurrentDirectory() const;
+  // Function 3Bh: 0, or DOS's error code.
+  uint16_t ChangeDirectory(std::string_view dosName);
+
+ private:
+  // The host names of the current directory's parts, from the root.
+  std::vector<std::string> CurrentParts() const;
+  // The parts of a name's path from the root, with "." and ".." worked out and each
+  // part as the host spells it where there is one; none for another drive or no name.
+  std::optional<std::vector<std::string>> Parts(std::string_view dosName) const;
+  std::string Joined(const std::vector<std::string>& parts) const;
+
+  std::string root_;
+};
+
+}  // namespace sim
