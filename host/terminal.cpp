@@ -11,6 +11,7 @@
 
 #include "host/cursor_look.h"
 #include "host/ended_by_signal.h"
+#include "host/escape_digit_keys.h"
 #include "host/key_typist.h"
 #include "host/terminfo_keys.h"
 #include "pc/sim/bios_data.h"
@@ -38,8 +39,8 @@ uint64_t NextSecondOfTheDay(sim::Machine& machine) {
 
 }  // namespace
 
-Terminal::Terminal(sim::Machine& machine)
-    : machine_(machine), clock_(machine.Now()), lockKeys_(STDIN_FILENO) {
+Terminal::Terminal(sim::Machine& machine, bool escapeDigits)
+    : machine_(machine), escapeDigits_(escapeDigits), clock_(machine.Now()), lockKeys_(STDIN_FILENO) {
   machine_.SetIdler(this);
 }
 
@@ -67,6 +68,7 @@ void Terminal::TakeOver() {
   painter_ = std::make_unique<PagePainter>(*screen_);
   KeyTable keys = KeyTable::CommonForms();
   AddTerminfoKeys(keys);
+  if (escapeDigits_) AddEscapeDigitKeys(keys);
   decoder_.emplace(std::move(keys), screen_->unicode());
 }
 
@@ -102,7 +104,7 @@ void Terminal::Render() {
 }
 
 void Terminal::Await(Clock::time_point deadline) {
-  if (!input_.empty()) deadline = std::min(deadline, lastInput_ + kEscapeDelay);
+  if (!input_.empty()) deadline = std::min(deadline, lastInput_ + EscapeDelay());
   auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_->fd(), POLLIN, 0}};
   int ready = poll(watched, 2, static_cast<int>(std::max<int64_t>(left, 0)));
@@ -124,13 +126,17 @@ void Terminal::ReadInput() {
 }
 
 void Terminal::DecodeInput() {
-  bool complete = Clock::now() >= lastInput_ + kEscapeDelay;
+  bool complete = Clock::now() >= lastInput_ + EscapeDelay();
   while (!input_.empty()) {
     KeyDecoder::Decoded decoded = decoder_->Decode(input_, complete);
     if (decoded.length == 0) break;
     input_.erase(0, decoded.length);
     if (decoded.key) keys_.push_back(*decoded.key);
   }
+}
+
+std::chrono::milliseconds Terminal::EscapeDelay() const {
+  return escapeDigits_ && input_ == "\x1b" ? kEscapeDigitWait : kEscapeDelay;
 }
 
 void Terminal::HandleSignals() {

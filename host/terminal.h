@@ -29,7 +29,8 @@ namespace host {
 
 class Terminal : public sim::Idler {
  public:
-  explicit Terminal(sim::Machine& machine);
+  // With `escapeDigits`, Esc then a digit is a function key (see AddEscapeDigitKeys).
+  explicit Terminal(sim::Machine& machine, bool escapeDigits = false);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -54,8 +55,11 @@ class Terminal : public sim::Idler {
   // Types the keys that came, as many as the BIOS's key buffer takes; true if any.
   bool TypeKeys();
   void CatchUp();
+  // How long the input waits for the rest of a key that it may be the start of.
+  std::chrono::milliseconds EscapeDelay() const;
 
   sim::Machine& machine_;
+  bool escapeDigits_;
   WallClock clock_;
   LockKeys lockKeys_;
   std::unique_ptr<SignalPipe> signals_;
