@@ -1,0 +1,113 @@
+// The DOS session itself, the real pcdos program, in a real 80 × 25 terminal: what a
+// sysop sees and types, from the banner to EXIT, which gives the terminal back.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/host/tmux_session.h"
+#include "tests/support/temp_directory.h"
+
+namespace test {
+namespace {
+
+class Pcdos : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    tmux_.emplace();
+  }
+
+  // Starts the session in the test's folder below a line of the shell's, and waits for
+  // its prompt.
+  void Start() {
+    tmux_->Run("cd " + ShellQuoted(directory_.path().string()) + "; echo 'the shell was here'; " +
+               Reporting("env LC_ALL=C.UTF-8 TERM=tmux-256color " + ShellQuoted(PCDOS)));
+    ASSERT_TRUE(tmux_->WaitForText("F10: also Esc 0 (F1-F9: Esc 1-9).  EXIT ends.")) << tmux_->Screen();
+    ASSERT_TRUE(tmux_->WaitForText("C:\\>")) << tmux_->Screen();
+  }
+
+  // A command line typed at the prompt.
+  void Command(const std::string& line) {
+    tmux_->Type(line);
+    tmux_->SendKeys({"Enter"});
+  }
+
+  // Ends the session and checks that the terminal is as it was.
+  void Exit() {
+    Command("exit");
+    ASSERT_TRUE(tmux_->WaitForText("[exit 0]")) << tmux_->Screen();
+    EXPECT_TRUE(tmux_->WaitForText("[modes kept]"));
+    EXPECT_TRUE(tmux_->WaitForText("the shell was here")) << "the screen from before the start is back";
+    EXPECT_EQ(tmux_->Screen().find("C:\\>"), std::string::npos);
+  }
+
+  TempDirectory directory_;
+  std::optional<TmuxSession> tmux_;
+};
+
+TEST_F(Pcdos, TheFolderIsDriveCAndBoardAndChatreqRunThere) {
+  TempDirectory::Write("AUTOEXEC.BAT", "@echo off\r\necho Good evening, sysop\r\n");
+  Start();
+  EXPECT_TRUE(tmux_->WaitForText("Good evening, sysop"));
+  Command("dir");
+  ASSERT_TRUE(tmux_->WaitForText("AUTOEXEC BAT")) << tmux_->Screen();
+
+  Command("board");
+  ASSERT_TRUE(tmux_->WaitForText("F10 Sysop chat   F5 Slow disk read")) << tmux_->Screen();
+  tmux_->Type("PAGE");
+  tmux_->SendKeys({"Enter"});
+  EXPECT_TRUE(tmux_->WaitForText("Received: PAGE")) << tmux_->Screen();
+  // Without the chooser the host has F10 to itself, pressed as F10 or as Esc then 0.
+  tmux_->SendKeys({"F10"});
+  EXPECT_TRUE(tmux_->WaitForText("F10: the sysop asks for a chat")) << tmux_->Screen();
+  tmux_->SendKeys({"Escape", "5"});
+  EXPECT_TRUE(tmux_->WaitForText("Reading the user file USERS")) << tmux_->Screen();
+  EXPECT_TRUE(tmux_->WaitForText("No USERS file here")) << tmux_->Screen();
+  tmux_->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux_->WaitForNoText("Sysop chat")) << tmux_->Screen();
+
+  Command("chatreq");
+  EXPECT_TRUE(tmux_->WaitForText("No chat request (chatFlag at 0040:00F8 is 0)")) << tmux_->Screen();
+  Exit();
+}
+
+// The chat-key chooser over the board host, end to end.
+TEST_F(Pcdos, TalkkeyPopsUpOverTheBoardHostAndTypesPage) {
+  Start();
+  Command("talkkey");
+  ASSERT_TRUE(tmux_->WaitFor([](const std::string& screen) {
+    return screen.find(" installed") != std::string::npos || screen.find("TALKKEY is not in this build") != std::string::npos;
+  })) << tmux_->Screen();
+  if (tmux_->Screen().find("TALKKEY is not in this build") != std::string::npos) {
+    Exit();
+    GTEST_SKIP() << "TALKKEY is a stand-in in this build";
+  }
+  EXPECT_NE(tmux_->Screen().find("Palaver"), std::string::npos) << "the banner before \" installed\"";
+
+  Command("board");
+  ASSERT_TRUE(tmux_->WaitForText("F10 Sysop chat")) << tmux_->Screen();
+  for (const std::vector<std::string>& f10 : {std::vector<std::string>{"F10"}, std::vector<std::string>{"Escape", "0"}}) {
+    tmux_->SendKeys(f10);
+    ASSERT_TRUE(tmux_->WaitForText("(SPACE) toggles chat program (ENTER) to begin (ESC) aborts")) << tmux_->Screen();
+    tmux_->SendKeys({"Enter"});
+    ASSERT_TRUE(tmux_->WaitForNoText("(SPACE) toggles chat program")) << tmux_->Screen();
+  }
+  EXPECT_TRUE(tmux_->WaitFor([](const std::string& screen) {
+    size_t first = screen.find("Received: PAGE");
+    return first != std::string::npos && screen.find("Received: PAGE", first + 1) != std::string::npos;
+  })) << tmux_->Screen();
+  EXPECT_EQ(tmux_->Screen().find("F10: the sysop asks for a chat"), std::string::npos) << "the chooser kept the F10";
+  tmux_->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux_->WaitForNoText("F10 Sysop chat")) << tmux_->Screen();
+
+  Command("chatreq");
+  EXPECT_TRUE(tmux_->WaitForText("Chat request: Y (chatFlag at 0040:00F8 is 89)")) << tmux_->Screen();
+  Command("talkkey /U");
+  EXPECT_TRUE(tmux_->WaitForText(" uninstalled")) << tmux_->Screen();
+  Exit();
+}
+
+}  // namespace
+}  // namespace test
