@@ -51,6 +51,7 @@ class FileTable {
   void SetDiskSpace(std::optional<uint64_t> bytes) { diskSpace_ = bytes; }
   // From now on the names on drive `letter` are the files of a memory drive.
   MemoryDrive& MountMemoryDrive(char letter);
+  const MemoryDrive* memoryDrive() const { return memoryDrive_.get(); }
 
  private:
   struct OpenFile {
