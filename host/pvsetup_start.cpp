@@ -63,7 +63,7 @@ std::variant<EditedFile, int> FileToEdit(int argc, char** argv) {
   EditedFile& file = std::get<EditedFile>(found);
   if (std::string obstacle = SaveObstacle(file); !obstacle.empty()) {
     std::fprintf(stderr, "pvsetup: %s cannot be saved: %s\n", argv[1], obstacle.c_str());
-    std::fputs("A save will keep the settings in a rescue file. Press a key to go on, Ctrl-C to stop.", stderr);
+    std::fputs("Press a key to go on (a save then makes a rescue file), or Ctrl-C to stop.", stderr);
     std::fflush(stderr);
     if (!KeyToGoOn()) return kRefused;
   }
