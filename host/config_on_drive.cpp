@@ -40,10 +40,9 @@ std::string DosShortName(std::string_view hostName) {
   if (dot == 0) dot = std::string_view::npos;  // a hidden file's dot begins no extension
   bool changed = false;
   std::string base = DosCharacters(hostName.substr(0, dot), changed);
-  bool extensionChanged = false;
-  std::string extension = dot == std::string_view::npos ? "" : DosCharacters(hostName.substr(dot + 1), extensionChanged);
+  std::string extension = dot == std::string_view::npos ? "" : DosCharacters(hostName.substr(dot + 1), changed);
   if (base.empty()) base = "CONFIG", changed = true;
-  if (changed || base.size() > 8) base = base.substr(0, 6) + "~1";
+  if (changed || base.size() > 8 || extension.size() > 3) base = base.substr(0, 6) + "~1";
   return extension.empty() ? base : base + "." + extension.substr(0, 3);
 }
 

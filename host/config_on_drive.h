@@ -14,8 +14,8 @@
 namespace host {
 
 // The 8.3 name DOS is shown for a host file's name: in capitals, with what DOS does not
-// take in a name left out, and a name that had to change cut to six characters and "~1"
-// ("palaver.cnf" is PALAVER.CNF, "my palaver.conf" MYPALA~1.CON).
+// take in a name left out, and a name that had to change or to be cut, cut to six
+// characters and "~1" ("palaver.cnf" is PALAVER.CNF, "palaver.conf" PALAVE~1.CON).
 std::string DosShortName(std::string_view hostName);
 
 // Puts the file's contents on the drive; the path to give the program.

@@ -29,6 +29,7 @@ TEST(DosShortName, AsDosShowsAHostName) {
   };
   const Case cases[] = {
       {"palaver.cnf", "PALAVER.CNF"},    {"Palaver.Cnf", "PALAVER.CNF"},       {"palaver", "PALAVER"},
+      {"palaver.conf", "PALAVE~1.CON"},
       {"my palaver.conf", "MYPALA~1.CON"}, {"chat-settings.cnf", "CHAT-S~1.CNF"}, {"palaver.cnf.bak", "PALAVE~1.BAK"},
       {".palaver", "PALAVE~1"},          {"\xC3\xBC.cnf", "CONFIG~1.CNF"},
   };
