@@ -53,8 +53,12 @@ bool InstallHooks(uint16_t hotKey, pc::Handler routine) {
   return true;
 }
 
-void StayResident(pc::FarPtr bannerText) {
+void InvertMark(pc::FarPtr bannerText) {
   for (uint16_t i = 0; i < 2; ++i) pc::PokeByte(bannerText.Plus(i), static_cast<uint8_t>(~pc::PeekByte(bannerText.Plus(i))));
+}
+
+void StayResident(pc::FarPtr bannerText) {
+  InvertMark(bannerText);
   interruptedPsp.Set(kResidentNoPopUpYet);
   dos::KeepResident(0, pc::ImageParagraphs());
 }

@@ -33,6 +33,10 @@ inline constexpr HookedVector kHookingOrder[kHookedVectors] = {
 // (false) when this copy has already hooked DOS.
 bool InstallHooks(uint16_t hotKey, pc::Handler routine);
 
+// Inverts the first two bytes of a banner text in memory: the mark of a resident copy,
+// put on and taken off.
+void InvertMark(pc::FarPtr bannerText);
+
 // Marks the copy as resident (the first two bytes of `bannerText` inverted), allows
 // pop-ups from now on, and ends the run keeping the program's image in memory.
 [[noreturn]] void StayResident(pc::FarPtr bannerText);

@@ -15,34 +15,30 @@ namespace {
 
 constexpr uint16_t kPathNotFound = 3;
 
-bool Exists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
-}
-
-// The name in `directory` that `part` stands for: itself when there is one, else the
-// first whose name differs from it only in case, else `part` (a file yet to be made).
-std::string NameOnDisk(const std::string& directory, const std::string& part) {
-  if (Exists(directory + "/" + part)) return part;
-  std::string found = part;
-  if (DIR* listing = opendir(directory.c_str())) {
-    while (dirent* entry = readdir(listing)) {
-      if (strcasecmp(entry->d_name, part.c_str()) == 0) {
-        found = entry->d_name;
-        break;
-      }
-    }
-    closedir(listing);
-  }
-  return found;
-}
-
 std::string Capitals(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
   return text;
 }
 
 }  // namespace
+
+std::string WithCaseOnDisk(const std::string& hostPath) {
+  struct stat info;
+  if (hostPath.empty() || lstat(hostPath.c_str(), &info) == 0) return hostPath;
+  size_t slash = hostPath.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : hostPath.substr(0, std::max<size_t>(slash, 1));
+  std::string name = hostPath.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (DIR* listing = opendir(directory.c_str())) {
+    while (dirent* entry = readdir(listing)) {
+      if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+        name = entry->d_name;
+        break;
+      }
+    }
+    closedir(listing);
+  }
+  return slash == std::string::npos ? name : hostPath.substr(0, slash + 1) + name;
+}
 
 HostFolderDrive::HostFolderDrive(std::string root) {
   std::error_code error;
@@ -84,7 +80,9 @@ std::optional<std::vector<std::string>> HostFolderDrive::Parts(std::string_view 
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
     } else if (!part.empty() && part != ".") {
-      parts.push_back(NameOnDisk(Joined(parts), part));
+      parts.push_back(part);
+      std::string path = WithCaseOnDisk(Joined(parts));
+      parts.back() = path.substr(path.rfind('/') + 1);
     }
     start = end + 1;
   }

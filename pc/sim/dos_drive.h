@@ -14,6 +14,10 @@
 
 namespace sim {
 
+// The host path itself when a file has that name; otherwise the path with its last part
+// spelled as the file on the disk whose name differs from it only in case, if one does.
+std::string WithCaseOnDisk(const std::string& hostPath);
+
 class HostFolderDrive {
  public:
   explicit HostFolderDrive(std::string root = "/");

@@ -1,17 +1,20 @@
 // DOS's open files over the host's files: names translated to host paths by drive C:
 // (see HostFolderDrive), the access and sharing modes checked between open files, and
-// an optional limit on the disk space that writes may take.
+// an optional limit on the disk space that writes may take. One drive letter may be
+// a memory drive instead, whose files the host puts there and reads back.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "pc/sim/dos_drive.h"
+#include "pc/sim/memory_drive.h"
 
 namespace sim {
 
@@ -43,6 +46,9 @@ class FileTable {
   bool IsOpen(int file) const;
   void SetDiskSpace(std::optional<uint64_t> bytes) { diskSpace_ = bytes; }
   HostFolderDrive& drive() { return drive_; }
+  // From now on the names on drive `letter` are the files of a memory drive.
+  MemoryDrive& MountMemoryDrive(char letter);
+  const MemoryDrive* memoryDrive() const { return memoryDrive_.get(); }
 
  private:
   struct OpenFile {
@@ -53,13 +59,15 @@ class FileTable {
     int references = 0;
   };
 
-  std::string HostPath(const std::string& dosName) const { return drive_.HostPath(dosName); }
+  bool InMemory(const std::string& dosName) const { return memoryDrive_ && memoryDrive_->Holds(dosName); }
+  std::string HostPath(const std::string& dosName) const;
   uint16_t SharingConflict(dev_t device, ino_t inode, uint8_t mode) const;
   Outcome Adopt(int descriptor, uint8_t mode);
 
   std::vector<OpenFile> files_;
   std::optional<uint64_t> diskSpace_;
   HostFolderDrive drive_;
+  std::unique_ptr<MemoryDrive> memoryDrive_;
 };
 
 }  // namespace sim

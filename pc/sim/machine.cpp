@@ -261,7 +261,7 @@ void Machine::SetClock(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, 
   uint64_t seconds = hour * 3600u + minute * 60u + second;
   // The first tick at or after that second, so that the clock reads back the time set
   // and not the second before it.
-  memory_.SetDword(bda::At(bda::kTickCount), static_cast<uint32_t>((seconds * bda::kTicksPerDay + 86399) / 86400));
+  memory_.SetDword(bda::At(bda::kTickCount), static_cast<uint32_t>(bda::FirstTickOf(seconds * 100)));
   memory_.SetByte(bda::At(bda::kMidnight), 0);
 }
 

@@ -77,13 +77,7 @@ TEST_F(Pcdos, TheFolderIsDriveCAndBoardAndChatreqRunThere) {
 TEST_F(Pcdos, TalkkeyPopsUpOverTheBoardHostAndTypesPage) {
   Start();
   Command("talkkey");
-  ASSERT_TRUE(tmux_->WaitFor([](const std::string& screen) {
-    return screen.find(" installed") != std::string::npos || screen.find("TALKKEY is not in this build") != std::string::npos;
-  })) << tmux_->Screen();
-  if (tmux_->Screen().find("TALKKEY is not in this build") != std::string::npos) {
-    Exit();
-    GTEST_SKIP() << "TALKKEY is a stand-in in this build";
-  }
+  ASSERT_TRUE(tmux_->WaitForText(" installed")) << tmux_->Screen();
   EXPECT_NE(tmux_->Screen().find("Palaver"), std::string::npos) << "the banner before \" installed\"";
 
   Command("board");
