@@ -113,6 +113,11 @@ FarPtr ProgramData();
 // The paragraphs of the program's image, from its prefix to the end of its stack: what
 // it keeps of the memory DOS gave it.
 uint16_t ImageParagraphs();
+// The paragraphs a program keeps when it stays resident: its image up to the end of
+// its stack, without the code and data that only its installing run needs, which a
+// resident program's image holds after its stack. The same as ImageParagraphs for a
+// program that has no such part.
+uint16_t ResidentParagraphs();
 
 // Where a polling loop waits. It does nothing on a real PC; on the simulated one, time
 // passes and hardware interrupts arrive here.
