@@ -33,6 +33,9 @@ function(pv_dos_compile out group)
       COMMAND ${CMAKE_COMMAND} -E make_directory ${directory}
       COMMAND g++ ${PV_DOS_FLAGS} ${PV_WARNINGS} -I ${PROJECT_SOURCE_DIR} -MD -MF ${object}.d
               -c ${absolute} -o ${object}
+      # The compiler lists every function's three bytes in one section, which would
+      # keep every function alive; nothing here needs the list.
+      COMMAND objcopy --remove-section __patchable_function_entries ${object}
       DEPENDS ${absolute}
       DEPFILE ${object}.d
       COMMENT "DOS: ${relative}"
@@ -61,9 +64,13 @@ function(pv_dos_program)
   set(script ${PV_DOS_DIR}/${group}.ld)
   configure_file(${PROJECT_SOURCE_DIR}/pc/dos/com.ld.in ${script} @ONLY)
   set(program ${PV_DOS_DIR}/${PROGRAM_NAME}.COM)
+  # Linked as ELF, where the linker can drop what nothing calls, then cut to the bytes
+  # of the image.
   add_custom_command(
     OUTPUT ${program}
-    COMMAND ld -m elf_i386 -T ${script} --gc-sections -Map ${program}.map -o ${program} ${resident} ${installing}
+    COMMAND ld -m elf_i386 -T ${script} --gc-sections --no-warn-rwx-segments -Map ${program}.map
+            -o ${program}.elf ${resident} ${installing}
+    COMMAND objcopy -O binary ${program}.elf ${program}
     DEPENDS ${resident} ${installing} ${script}
     COMMENT "DOS program ${PROGRAM_NAME}.COM"
     VERBATIM)
@@ -80,3 +87,8 @@ add_custom_command(
   DEPENDS help_file ${PV_HELP_FILE}
   VERBATIM)
 add_custom_target(dos_help ALL DEPENDS ${PV_DOS_DIR}/PVSETUP.HLP)
+
+# The DOS harness's typist, resident while a program under test runs.
+pv_dos_program(NAME TYPIST STACK 1024
+  RESIDENT tests/dos/typist_resident.cpp
+  INSTALLING tests/dos/typist_install.cpp tests/dos/key_script.cpp pc/dos.cpp)

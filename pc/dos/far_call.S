@@ -123,3 +123,5 @@ pc_dos_return_to_stack:
     popl %ebx
     popl %ebp
     retl
+
+    .section .note.GNU-stack, "", @progbits

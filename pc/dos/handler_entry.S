@@ -95,3 +95,5 @@ exit_kind:
     .balign 2
     .space INTERRUPT_STACK_SLICE * INTERRUPT_STACK_LEVELS
 interrupt_stack_top:
+
+    .section .note.GNU-stack, "", @progbits

@@ -23,3 +23,5 @@ _start:
     calll pc_dos_program
     movw $0x4C00, %ax
     int $0x21
+
+    .section .note.GNU-stack, "", @progbits
