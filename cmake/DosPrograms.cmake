@@ -92,3 +92,9 @@ add_custom_target(dos_help ALL DEPENDS ${PV_DOS_DIR}/PVSETUP.HLP)
 pv_dos_program(NAME TYPIST STACK 1024
   RESIDENT tests/dos/typist_resident.cpp
   INSTALLING tests/dos/typist_install.cpp tests/dos/key_script.cpp pc/dos.cpp)
+
+# The seam's own check on a real PC.
+pv_dos_program(NAME SEAMCHK STACK 2048 RESIDENT tests/dos/seam_check.cpp pc/dos.cpp)
+
+# A stand-in for the board host: waits for keys through the BIOS and writes them down.
+pv_dos_program(NAME BOARD STACK 2048 RESIDENT tests/dos/board.cpp pc/dos.cpp pc/bios.cpp ${PV_CONSOLE_SOURCES})

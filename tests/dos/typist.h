@@ -18,7 +18,7 @@
 namespace typist {
 
 inline constexpr uint16_t kMark = 0x5954;  // "TY"
-inline constexpr uint16_t kWaitLimit = 546;  // ticks: 30 seconds
+inline constexpr uint16_t kWaitLimit = 273;  // ticks: 15 seconds
 inline constexpr uint16_t kPageBytes = 4000;
 inline constexpr uint16_t kPageParagraphs = kPageBytes / 16;
 
@@ -27,7 +27,8 @@ struct State {
   uint16_t mark = 0;
   pc::FarPtr previousTimer{};
   pc::FarPtr ownStack{};      // the stack top its installing run started with
-  pc::FarPtr keptStack{};     // the interrupted stack while a failure is written
+  uint16_t keptStackOffset = 0;  // the interrupted stack while a failure is written, as
+  uint16_t keptStackSegment = 0;  // pc::RunOnStack keeps it: offset first
   uint16_t ownPsp = 0;
   uint16_t script = 0;        // segment of the compiled steps
   uint16_t scriptLength = 0;

@@ -79,7 +79,7 @@ void WriteFailure() {
   back.ax = 0x5000;
   back.bx = current.bx;
   DosCall(back);
-  pc::ReturnToStack(state.keptStack);
+  pc::ReturnToStack({state.keptStackSegment, state.keptStackOffset});
 }
 
 // One step, if it can be done now; false while it has to wait.
@@ -97,7 +97,7 @@ bool Step(State& state) {
         if (++state.ticks <= kWaitLimit) return false;
         state.failed = 1;
         StoreState(pc::ProgramData(), state);
-        pc::RunOnStack(state.ownStack, pc::ProgramData().Plus(offsetof(State, keptStack)), WriteFailure);
+        pc::RunOnStack(state.ownStack, pc::ProgramData().Plus(offsetof(State, keptStackOffset)), WriteFailure);
         return false;
       }
       break;
