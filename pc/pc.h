@@ -113,11 +113,11 @@ FarPtr ProgramData();
 // The paragraphs of the program's image, from its prefix to the end of its stack: what
 // it keeps of the memory DOS gave it.
 uint16_t ImageParagraphs();
-// The paragraphs a program keeps when it stays resident: its image up to the end of
-// its stack, without the code and data that only its installing run needs, which a
-// resident program's image holds after its stack. The same as ImageParagraphs for a
-// program that has no such part.
-uint16_t ResidentParagraphs();
+// The paragraphs the program occupies while it runs: its image and, after its stack,
+// the code and data that only a resident program's installing run needs and leaves
+// behind when it stays resident. What it keeps at its start, before it asks DOS for
+// memory of its own; the same as ImageParagraphs for any other program.
+uint16_t LoadedParagraphs();
 
 // Where a polling loop waits. It does nothing on a real PC; on the simulated one, time
 // passes and hardware interrupts arrive here.

@@ -6,11 +6,14 @@
 #include "pc/pc.h"
 #include "pc/dos/own_segment.h"
 
+// The assembly takes its arguments on the stack (regparm 0), whatever the compiler
+// passes in registers between C++ functions.
 extern "C" {
 void pc_dos_handler_entry();
-void pc_dos_call(uint32_t offset, uint32_t segment, pc::Regs* regs, uint32_t asInterrupt);
-void pc_dos_run_on_stack(uint32_t segment, uint32_t offset, uint32_t keepSegment, uint32_t keepOffset, void (*body)());
-[[noreturn]] void pc_dos_return_to_stack(uint32_t segment, uint32_t offset);
+[[gnu::regparm(0)]] void pc_dos_call(uint32_t offset, uint32_t segment, pc::Regs* regs, uint32_t asInterrupt);
+[[gnu::regparm(0)]] void pc_dos_run_on_stack(uint32_t segment, uint32_t offset, uint32_t keepSegment,
+                                             uint32_t keepOffset, void (*body)());
+[[gnu::regparm(0), noreturn]] void pc_dos_return_to_stack(uint32_t segment, uint32_t offset);
 
 // Where a handler's far jump on goes: offset first, as the jump reads it.
 struct FarJump {
@@ -25,7 +28,7 @@ struct HandlerRegisters {
   uint16_t entryOffset, entryOffsetHigh, entrySegment;
 };
 
-uint8_t pc_dos_dispatch(HandlerRegisters* saved);
+[[gnu::regparm(0)]] uint8_t pc_dos_dispatch(HandlerRegisters* saved);
 }
 
 namespace pc {
@@ -71,7 +74,7 @@ void ReturnToStack(FarPtr stack) { pc_dos_return_to_stack(stack.segment, stack.o
 
 }  // namespace pc
 
-extern "C" uint8_t pc_dos_dispatch(HandlerRegisters* saved) {
+extern "C" [[gnu::regparm(0)]] uint8_t pc_dos_dispatch(HandlerRegisters* saved) {
   using namespace pc;
   FarPtr entry{saved->entrySegment, saved->entryOffset};
   auto handler = reinterpret_cast<Handler>(uintptr_t{PeekWord(entry.Plus(kFunction))});

@@ -70,9 +70,11 @@ FarPtr StackPointer() {
 
 FarPtr ProgramData() { return {OwnSegment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(programData))}; }
 
-uint16_t ImageParagraphs() { return static_cast<uint16_t>((reinterpret_cast<uintptr_t>(__image_end) + 15) / 16); }
+// The linker script places the stack at the end of the part that stays resident, and
+// a resident program's installing code and data after it.
+uint16_t ImageParagraphs() { return static_cast<uint16_t>((reinterpret_cast<uintptr_t>(__resident_end) + 15) / 16); }
 
-uint16_t ResidentParagraphs() { return static_cast<uint16_t>((reinterpret_cast<uintptr_t>(__resident_end) + 15) / 16); }
+uint16_t LoadedParagraphs() { return static_cast<uint16_t>((reinterpret_cast<uintptr_t>(__image_end) + 15) / 16); }
 
 void idle() {}
 

@@ -151,7 +151,7 @@ bool Dos::HandleConsole(pc::Regs& r) {
     case 0x2C: {
       AdvanceDateAtMidnight();
       uint64_t ticks = m_.memory().Dword(bda::At(bda::kTickCount));
-      uint64_t hundredths = ticks * 8640000 / bda::kTicksPerDay;
+      uint64_t hundredths = bda::HundredthsOfTicks(ticks);
       r.cx = static_cast<uint16_t>(hundredths / 360000 << 8 | hundredths / 6000 % 60);
       r.dx = static_cast<uint16_t>(hundredths / 100 % 60 << 8 | hundredths % 100);
       return true;

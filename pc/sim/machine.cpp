@@ -37,7 +37,7 @@ Machine& Machine::Current() {
 }
 
 void Machine::PowerOn(const MachineOptions& options) {
-  code_[Memory::Linear(kIretStub)] = {[](pc::Regs&) { return pc::kReturnFromInterrupt; }, 0};
+  PlaceProgramCode(kIretStub, [](pc::Regs&) { return pc::kReturnFromInterrupt; }, 0);
   for (int n = 0; n < 256; ++n) SetVector(static_cast<uint8_t>(n), kIretStub);
   memory_.SetWord(bda::At(bda::kMemoryKiB), 640);
   for (uint16_t i = 0; i < 3; ++i) {
@@ -70,7 +70,7 @@ pc::FarPtr Machine::PlaceCode(uint16_t segment, Code code) {
   uint16_t& offset = nextCodeOffset_.try_emplace(segment, uint16_t{0x0100}).first->second;
   pc::FarPtr at{segment, offset};
   offset = static_cast<uint16_t>(offset + 0x10);
-  code_[Memory::Linear(at)] = {std::move(code), 0};
+  PlaceProgramCode(at, std::move(code), 0);
   return at;
 }
 
@@ -82,7 +82,7 @@ pc::FarPtr Machine::PlaceService(uint16_t segment, Service service) {
 }
 
 void Machine::PlaceProgramCode(pc::FarPtr at, Code code, uint16_t owner) {
-  code_[Memory::Linear(at)] = {std::move(code), owner};
+  code_[Memory::Linear(at)] = {std::make_shared<const Code>(std::move(code)), owner};
 }
 
 void Machine::ForgetCodeOfFreedMemory() {
@@ -119,9 +119,9 @@ uint16_t Machine::Flags(const pc::Regs& regs) const {
 
 pc::HandlerEnd Machine::RunCode(pc::FarPtr at, pc::Regs& regs) {
   while (true) {
-    Code code = CodeAt(at).code;  // a copy: the code may change the table (a program ending inside it)
+    std::shared_ptr<const Code> code = CodeAt(at).code;
     codeSegment_ = at.segment;
-    pc::HandlerEnd end = code(regs);
+    pc::HandlerEnd end = (*code)(regs);
     if (end.kind != pc::HandlerEnd::kPassOn) return end;
     interruptsEnabled_ = false;
     at = end.to;
@@ -261,7 +261,7 @@ void Machine::SetClock(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, 
   uint64_t seconds = hour * 3600u + minute * 60u + second;
   // The first tick at or after that second, so that the clock reads back the time set
   // and not the second before it.
-  memory_.SetDword(bda::At(bda::kTickCount), static_cast<uint32_t>((seconds * bda::kTicksPerDay + 86399) / 86400));
+  memory_.SetDword(bda::At(bda::kTickCount), static_cast<uint32_t>(bda::FirstTickOf(seconds * 100)));
   memory_.SetByte(bda::At(bda::kMidnight), 0);
 }
 

@@ -195,7 +195,9 @@ class Machine {
 
  private:
   struct PlacedCode {
-    Code code;
+    // Shared, so that a handler runs on even when a program ending inside it takes its
+    // code out of the table.
+    std::shared_ptr<const Code> code;
     uint16_t owner;  // 0 for the BIOS and DOS
   };
 

@@ -134,11 +134,10 @@ dos_run() {
   echo "DOSBox run: $((SECONDS - started)) s"
 }
 
-# Runs PVSETUP on the simulated PC in $sim_drive with a key script of $drive.
-sim_pvsetup() {
-  local script=$1
-  shift
-  (cd "$sim_drive" && "$PV_DOS_SESSION" "$script" pvsetup "$@") >"$dos_root/sim.out" || dos_fail "the simulated PC's run"
+# Runs programs (command lines given after the key script of $drive) on the simulated
+# PC in $sim_drive.
+sim_run() {
+  (cd "$sim_drive" && "$PV_DOS_SESSION" "$@") >"$dos_root/sim.out" || dos_fail "the simulated PC's run"
 }
 
 # The files' bytes agree.

@@ -29,7 +29,7 @@ snap SAVE
 key Enter
 KEYS
   dos_run "TYPIST TYPICAL.KEY" "PVSETUP palaver.cnf" "TYPIST /D"
-  sim_pvsetup TYPICAL.KEY palaver.cnf
+  sim_run TYPICAL.KEY "PVSETUP palaver.cnf"
   same_file "$drive/PALAVER.CNF" "$sim_drive/palaver.cnf"
   same_page "$drive/MENU.SCR" "$sim_drive/MENU.SCR"
   same_page "$drive/PAGE1.SCR" "$sim_drive/PAGE1.SCR" 25
@@ -57,7 +57,7 @@ type N
 key Enter
 KEYS
   dos_run "TYPIST HELP.KEY" "PVSETUP palaver.cnf" "TYPIST /D"
-  sim_pvsetup HELP.KEY palaver.cnf
+  sim_run HELP.KEY "PVSETUP palaver.cnf"
   same_page "$drive/HELP.SCR" "$sim_drive/HELP.SCR" 25
   page_shows "$drive/HELP.SCR" "Sound"
 }

@@ -19,18 +19,8 @@ void Say(std::string_view text) {
 }
 
 uint16_t Allocate(uint16_t paragraphs) {
-  pc::Regs regs;
-  regs.ax = 0x4800;
-  regs.bx = paragraphs;
-  pc::intr(0x21, regs);
-  return regs.Carry() ? 0 : regs.ax;
-}
-
-void Free(uint16_t segment) {
-  pc::Regs regs;
-  regs.ax = 0x4900;
-  regs.es = segment;
-  pc::intr(0x21, regs);
+  dos::Result block = dos::AllocateMemory(paragraphs);
+  return block.Ok() ? static_cast<uint16_t>(block.value) : 0;
 }
 
 [[noreturn]] void Install(std::string_view file, pc::FarPtr stackTop) {
@@ -66,11 +56,7 @@ void Free(uint16_t segment) {
   StoreState(pc::ProgramData(), state);
   dos::SetVector(0x08, pc::HandlerAddress(Timer));
 
-  pc::Regs stay;
-  stay.ax = 0x3100;
-  stay.dx = pc::ResidentParagraphs();
-  pc::intr(0x21, stay);
-  dos::Exit(1);
+  dos::KeepResident(0, pc::ImageParagraphs());
 }
 
 // Writes the resident copy's snapshots, each under the name its snap step gives.
@@ -105,10 +91,10 @@ void WriteSnapshots(const State& state) {
   WriteSnapshots(state);
   dos::SetVector(0x08, state.previousTimer);
   pc::PokeWord(data, 0);
-  if (state.snapshots != 0) Free(state.snapshots);
-  Free(state.script);
-  Free(pc::PeekWord({state.ownPsp, 0x2C}));
-  Free(state.ownPsp);
+  if (state.snapshots != 0) dos::FreeMemory(state.snapshots);
+  dos::FreeMemory(state.script);
+  dos::FreeMemory(pc::PeekWord({state.ownPsp, 0x2C}));
+  dos::FreeMemory(state.ownPsp);
   Say(state.failed ? "TYPIST: a wait timed out" : state.next < state.scriptLength ? "TYPIST: the script did not end"
                                                                                  : "TYPIST: done");
   dos::Exit(0);

@@ -1,14 +1,15 @@
-// BOARD.COM: a stand-in for the board host in the DOS harness. It waits for keys
-// through the BIOS (interrupt 16h, function 00h) as a host does, shows each one and
-// writes them all to KEYS.TXT when it ends, at ENTER or Q. "BOARD keys..." first asks
-// the harness to press those keys on DOSBox's keyboard (XKEY.TXT), at the moment it
-// begins to wait.
+// WAITKEY: the foreground program of the DOS harness, standing in for the board host.
+// It waits for keys through the BIOS (interrupt 16h, function 00h) as a host does,
+// shows each one and writes them all to KEYS.TXT when it ends, at ENTER or Q.
+// "WAITKEY keys..." first asks the harness to press those keys on the PC's keyboard
+// (XKEY.TXT), at the moment it begins to wait.
 #include <array>
 #include <string_view>
 
 #include "console/screen.h"
 #include "pc/bios.h"
 #include "pc/dos.h"
+#include "tests/dos/wait_key.h"
 
 namespace {
 
@@ -42,10 +43,10 @@ void NoteKey(bios::Key key) {
 
 }  // namespace
 
-extern "C" void pc_dos_program() {
+void harness::WaitKey() {
   console::Begin();
   console::ClearScreen();
-  console::WriteText("BOARD is waiting for a key", 2, 3, 0x1F);
+  console::WriteText("WAITKEY is waiting for a key", 2, 3, 0x1F);
   std::array<uint8_t, 127> tail;
   uint8_t tailLength = dos::CommandTail(tail);
   if (tailLength > 1) WriteNewFile("XKEY.TXT", std::span(tail).subspan(1, tailLength - 1));
@@ -55,6 +56,6 @@ extern "C" void pc_dos_program() {
     console::WriteText({reinterpret_cast<const char*>(received.data()), length}, 4, 3, 0x07);
     if (key.character == '\r' || key.character == 'Q') break;
   }
-  console::WriteText("BOARD has ended", 2, 3, 0x1F);
+  console::WriteText("WAITKEY has ended", 2, 3, 0x1F);
   WriteNewFile("KEYS.TXT", std::span(received).first(length));
 }
