@@ -13,6 +13,11 @@ set(PV_DOS_FLAGS
   -malign-data=abi -ffunction-sections -fdata-sections -fpatchable-function-entry=3,3
   -fno-tree-loop-distribute-patterns)
 set(PV_DOS_DIR ${PROJECT_BINARY_DIR}/dos)
+# The DOS programs do not depend on the host's configuration: the sanitizer and fuzzing
+# builds leave them to the plain one.
+if(PV_SANITIZE OR PV_FUZZ)
+  return()
+endif()
 
 # The seam on a real PC, in every DOS program: the start, the way into handlers (which
 # stays resident in a resident program), and what the code above the seam calls. The
