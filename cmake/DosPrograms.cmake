@@ -7,7 +7,7 @@
 # table; -fpatchable-function-entry leaves three bytes before each function, where
 # pc::HandlerAddress writes the call of the common handler entry.
 set(PV_DOS_FLAGS
-  -std=c++20 -m16 -march=i386 -Os -ffreestanding -nostdlib -fno-pic
+  -std=c++20 -m16 -march=i386 -Oz -ffreestanding -nostdlib -fno-pic
   -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-stack-protector
   -fno-asynchronous-unwind-tables -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3
   -malign-data=abi -ffunction-sections -fdata-sections -fpatchable-function-entry=3,3
@@ -141,3 +141,6 @@ pv_dos_program(NAME SEAMCHK STACK 2048 SOURCES tests/dos/seam_check.cpp ${PV_DOS
 # A stand-in for the board host: waits for keys through the BIOS and writes them down.
 pv_dos_program(NAME WAITKEY STACK 2048
   SOURCES tests/dos/wait_key_program.cpp tests/dos/wait_key.cpp ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES})
+
+# The benchmark's look into a resident program's memory.
+pv_dos_program(NAME MEMDUMP STACK 2048 SOURCES bench/dos/mem_dump.cpp ${PV_DOS_SERVICES})

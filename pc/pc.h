@@ -111,7 +111,7 @@ void RunOnStack(FarPtr top, FarPtr keep, void (*body)());
 inline constexpr uint16_t kProgramDataSize = 512;
 FarPtr ProgramData();
 // The paragraphs of the program's image, from its prefix to the end of its stack: what
-// it keeps of the memory DOS gave it.
+// it keeps when it stays resident.
 uint16_t ImageParagraphs();
 // The paragraphs the program occupies while it runs: its image and, after its stack,
 // the code and data that only a resident program's installing run needs and leaves

@@ -9,9 +9,10 @@
 #
 # On the stack it was entered on, the entry keeps (lowest address first): the flags
 # it was entered with, the function's offset, and the interrupted code's IP, CS and
-# flags. pc_dos_dispatch reads and rewrites them there.
+# flags. pc_dos_dispatch works on a copy of them, and on the register block it hands
+# the function, both on the handler's own stack.
 
-#define INTERRUPT_STACK_SLICE 512  /* bytes an entry from a foreign stack may use */
+#define INTERRUPT_STACK_SLICE 1024 /* bytes an entry from a foreign stack may use */
 #define INTERRUPT_STACK_LEVELS 2   /* entries from foreign stacks that nest */
 
     .code16
@@ -44,6 +45,28 @@ pc_dos_handler_entry:
     pushw %fs
     pushw %gs
     pushal
+    # The handler's register block, pc::Regs: the registers as they came, and the
+    # interrupted code's flags from the entry stack.
+    subw $2, %sp
+    pushw %es
+    pushw %ds
+    pushw %bp
+    pushw %di
+    pushw %si
+    pushw %dx
+    pushw %cx
+    pushw %bx
+    pushw %ax
+    movw %cs:entry_ss, %fs
+    movzwl %cs:entry_esp, %ebx
+    movw %fs:8(%ebx), %ax
+    movw %ax, 18(%esp)
+    # A copy of the entry stack's five words, for pc_dos_dispatch.
+    pushw %ax
+    pushw %fs:6(%ebx)
+    pushw %fs:4(%ebx)
+    pushw %fs:2(%ebx)
+    pushw %fs:0(%ebx)
     pushw %cs
     popw %ds
     pushw %cs
@@ -56,6 +79,36 @@ pc_dos_handler_entry:
     # Interrupts stay disabled from here to the end: the variables in the code
     # segment are safe to use.
     movb %al, %cs:exit_kind
+    # Back on the entry stack: the flags that RETF and the jump on load, in place of
+    # the function's offset, and the flags that IRET gives the interrupted code.
+    movw 74(%esp), %fs
+    movzwl 70(%esp), %ebx
+    movw 2(%esp), %ax
+    movw %ax, %fs:2(%ebx)
+    movw 8(%esp), %ax
+    movw %ax, %fs:8(%ebx)
+    addw $10, %sp
+    # The block's registers into the saved ones, whose upper halves stay.
+    movw %sp, %bp
+    movw 0(%bp), %ax
+    movw %ax, 48(%bp)
+    movw 2(%bp), %ax
+    movw %ax, 36(%bp)
+    movw 4(%bp), %ax
+    movw %ax, 44(%bp)
+    movw 6(%bp), %ax
+    movw %ax, 40(%bp)
+    movw 8(%bp), %ax
+    movw %ax, 24(%bp)
+    movw 10(%bp), %ax
+    movw %ax, 20(%bp)
+    movw 12(%bp), %ax
+    movw %ax, 28(%bp)
+    movw 14(%bp), %ax
+    movw %ax, 58(%bp)
+    movw 16(%bp), %ax
+    movw %ax, 56(%bp)
+    addw $20, %sp
     movw 44(%esp), %ax
     movw %cs, %bx
     cmpw %ax, %bx

@@ -21,14 +21,16 @@ struct FarJump {
 };
 FarJump pc_dos_pass_on_target;
 
-// The registers that pc_dos_handler_entry saved, lowest address first.
-struct HandlerRegisters {
-  uint32_t edi, esi, ebp, esp, ebx, edx, ecx, eax;
-  uint16_t gs, fs, es, ds;
-  uint16_t entryOffset, entryOffsetHigh, entrySegment;
+// What pc_dos_handler_entry hands pc_dos_dispatch, on the handler's own stack: a copy
+// of the words on the stack the handler was entered on (two of which it writes back),
+// and the handler's register block.
+struct HandlerFrame {
+  uint16_t entryFlags, function, returnOffset, returnSegment, interruptedFlags;
+  pc::Regs regs;
 };
+static_assert(sizeof(pc::Regs) == 20, "the register block as the entry pushes it");
 
-[[gnu::regparm(0)]] uint8_t pc_dos_dispatch(HandlerRegisters* saved);
+[[gnu::regparm(0)]] uint8_t pc_dos_dispatch(HandlerFrame* frame);
 }
 
 namespace pc {
@@ -37,13 +39,6 @@ namespace {
 constexpr uint16_t kTrapFlag = 0x0100;
 constexpr uint8_t kCallNear = 0xE8;
 constexpr uint16_t kCallBytes = 3;
-
-// The words on the stack the handler was entered on, from its top.
-// (4 and 6 hold the return address.)
-enum EntryWord : uint16_t { kEntryFlags = 0, kFunction = 2, kInterruptedFlags = 8 };
-
-uint16_t Low(uint32_t value) { return static_cast<uint16_t>(value); }
-void SetLow(uint32_t& value, uint16_t low) { value = (value & 0xFFFF0000u) | low; }
 
 }  // namespace
 
@@ -74,50 +69,23 @@ void ReturnToStack(FarPtr stack) { pc_dos_return_to_stack(stack.segment, stack.o
 
 }  // namespace pc
 
-extern "C" [[gnu::regparm(0)]] uint8_t pc_dos_dispatch(HandlerRegisters* saved) {
+extern "C" [[gnu::regparm(0)]] uint8_t pc_dos_dispatch(HandlerFrame* frame) {
   using namespace pc;
-  FarPtr entry{saved->entrySegment, saved->entryOffset};
-  auto handler = reinterpret_cast<Handler>(uintptr_t{PeekWord(entry.Plus(kFunction))});
-  Regs regs;
-  regs.ax = Low(saved->eax);
-  regs.bx = Low(saved->ebx);
-  regs.cx = Low(saved->ecx);
-  regs.dx = Low(saved->edx);
-  regs.si = Low(saved->esi);
-  regs.di = Low(saved->edi);
-  regs.bp = Low(saved->ebp);
-  regs.ds = saved->ds;
-  regs.es = saved->es;
-  regs.flags = PeekWord(entry.Plus(kInterruptedFlags));
   // The handler runs with the interrupt flag as it was entered: clear after an
   // interrupt, as it was for a call.
-  if (PeekWord(entry.Plus(kEntryFlags)) & kInterruptFlag) EnableInterrupts();
-
-  HandlerEnd end = handler(regs);
-
+  if (frame->entryFlags & kInterruptFlag) EnableInterrupts();
+  HandlerEnd end = reinterpret_cast<Handler>(uintptr_t{frame->function})(frame->regs);
   DisableInterrupts();
-  SetLow(saved->eax, regs.ax);
-  SetLow(saved->ebx, regs.bx);
-  SetLow(saved->ecx, regs.cx);
-  SetLow(saved->edx, regs.dx);
-  SetLow(saved->esi, regs.si);
-  SetLow(saved->edi, regs.di);
-  SetLow(saved->ebp, regs.bp);
-  saved->ds = regs.ds;
-  saved->es = regs.es;
-  switch (end.kind) {
-    case HandlerEnd::kIret:
-      PokeWord(entry.Plus(kInterruptedFlags), regs.flags);
-      break;
-    case HandlerEnd::kRetf:
-      PokeWord(entry.Plus(kFunction), regs.flags);
-      break;
-    case HandlerEnd::kPassOn:
-      // The next handler returns to the interrupted code with the flags in its frame.
-      PokeWord(entry.Plus(kInterruptedFlags), regs.flags);
-      PokeWord(entry.Plus(kFunction), static_cast<uint16_t>(regs.flags & ~(kInterruptFlag | kTrapFlag)));
-      pc_dos_pass_on_target = {end.to.offset, end.to.segment};
-      break;
+  uint16_t flags = frame->regs.flags;
+  // IRET gives the interrupted code the handler's flags, and so does the next handler
+  // after a jump on, which is itself entered with interrupts disabled. RETF loads them
+  // and leaves the frame's flags word as it is.
+  if (end.kind == HandlerEnd::kRetf) {
+    frame->function = flags;
+  } else {
+    frame->interruptedFlags = flags;
+    frame->function = static_cast<uint16_t>(flags & ~(kInterruptFlag | kTrapFlag));
   }
+  if (end.kind == HandlerEnd::kPassOn) pc_dos_pass_on_target = {end.to.offset, end.to.segment};
   return end.kind;
 }
