@@ -3,6 +3,8 @@
 # Called from C++ (32-bit cdecl: arguments of 4 bytes each from 4(%esp), EBX, ESI,
 # EDI and EBP kept, ES equal to DS, the direction flag clear).
 
+#include "pc/dos/register_block.h"
+
     .code16
     .section .text.pc_dos_call, "ax"
 
@@ -51,15 +53,7 @@ pc_dos_call:
     popw %ds
     lcallw *%ss:4(%esp)
     pushfw
-    pushw %es
-    pushw %ds
-    pushw %bp
-    pushw %di
-    pushw %si
-    pushw %dx
-    pushw %cx
-    pushw %bx
-    pushw %ax
+    PUSH_REGISTER_BLOCK
     movw %sp, %si
     movw %fs, %bp
     movw %ss, %ax

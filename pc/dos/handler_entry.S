@@ -12,6 +12,8 @@
 # flags. pc_dos_dispatch works on a copy of them, and on the register block it hands
 # the function, both on the handler's own stack.
 
+#include "pc/dos/register_block.h"
+
 #define INTERRUPT_STACK_SLICE 1024 /* bytes an entry from a foreign stack may use */
 #define INTERRUPT_STACK_LEVELS 2   /* entries from foreign stacks that nest */
 
@@ -48,15 +50,7 @@ pc_dos_handler_entry:
     # The handler's register block, pc::Regs: the registers as they came, and the
     # interrupted code's flags from the entry stack.
     subw $2, %sp
-    pushw %es
-    pushw %ds
-    pushw %bp
-    pushw %di
-    pushw %si
-    pushw %dx
-    pushw %cx
-    pushw %bx
-    pushw %ax
+    PUSH_REGISTER_BLOCK
     movw %cs:entry_ss, %fs
     movzwl %cs:entry_esp, %ebx
     movw %fs:8(%ebx), %ax
@@ -90,24 +84,15 @@ pc_dos_handler_entry:
     addw $10, %sp
     # The block's registers into the saved ones, whose upper halves stay.
     movw %sp, %bp
-    movw 0(%bp), %ax
-    movw %ax, 48(%bp)
-    movw 2(%bp), %ax
-    movw %ax, 36(%bp)
-    movw 4(%bp), %ax
-    movw %ax, 44(%bp)
-    movw 6(%bp), %ax
-    movw %ax, 40(%bp)
-    movw 8(%bp), %ax
-    movw %ax, 24(%bp)
-    movw 10(%bp), %ax
-    movw %ax, 20(%bp)
-    movw 12(%bp), %ax
-    movw %ax, 28(%bp)
-    movw 14(%bp), %ax
-    movw %ax, 58(%bp)
-    movw 16(%bp), %ax
-    movw %ax, 56(%bp)
+    xorw %di, %di
+3:  movw (%bp,%di), %ax
+    movw %di, %bx
+    shrw $1, %bx
+    movzbw %cs:saved_register_places(%bx), %si
+    movw %ax, (%bp,%si)
+    addw $2, %di
+    cmpw $18, %di
+    jb 3b
     addw $20, %sp
     movw 44(%esp), %ax
     movw %cs, %bx
@@ -121,18 +106,24 @@ pc_dos_handler_entry:
     popw %ds
     lssl (%esp), %esp
     cmpb $1, %cs:exit_kind
-    je 3f
-    ja 4f
+    je 5f
+    ja 6f
     addw $4, %sp
     iretw
     # RETF and the far jump load the flags that pc_dos_dispatch left in place of the
     # function's offset.
-3:  leal 2(%esp), %esp
+5:  leal 2(%esp), %esp
     popfw
     lretw
-4:  leal 2(%esp), %esp
+6:  leal 2(%esp), %esp
     popfw
     ljmpw *%cs:pc_dos_pass_on_target
+
+    .section .rodata.pc_dos_handler_entry, "a"
+# Where pushal and the segment pushes keep each register of the block (ax to es),
+# counted from the block's start.
+saved_register_places:
+    .byte 48, 36, 44, 40, 24, 20, 28, 58, 56
 
     .section .data.pc_dos_handler_entry, "aw"
 interrupt_stack_next:

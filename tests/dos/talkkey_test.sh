@@ -24,19 +24,30 @@ messages() {
   if cmp -s "$drive/BEFORE.TXT" "$drive/DURING.TXT"; then dos_fail "MEM shows nothing resident"; fi
 }
 
+# TALKKEY, then a program that waits for a key and has F10 pressed on the keyboard,
+# then TALKKEY /U: in DOSBox, with the typist following the key script from standard
+# input, and on the simulated PC; the keys the program got are in KEYS.TXT.
+f10_over_waiting_program() {
+  dos_file F10.KEY
+  dos_run --keyboard "TYPIST F10.KEY" "TALKKEY" "WAITKEY F10" "TALKKEY /U" "TYPIST /D"
+  sim_run F10.KEY "TALKKEY" "WAITKEY F10" "TALKKEY /U"
+}
+
+got() {
+  [ "$(cat "$drive/KEYS.TXT")" = "$1" ] || dos_fail "the program got $(cat "$drive/KEYS.TXT"), not $1"
+  same_file "$drive/KEYS.TXT" "$sim_drive/KEYS.TXT"
+}
+
 # F10 over a program waiting for a key shows the bar, the same as on the simulated
 # PC; ENTER types PAGE and ENTER into the program.
 bar_enter() {
   dos_drive
-  dos_file BAR.KEY <<'KEYS'
+  f10_over_waiting_program <<'KEYS'
 wait (SPACE) toggles chat program
 snap BAR
 key Enter
 KEYS
-  dos_run --keyboard "TYPIST BAR.KEY" "TALKKEY" "WAITKEY F10" "TALKKEY /U" "TYPIST /D"
-  sim_run BAR.KEY "TALKKEY" "WAITKEY F10" "TALKKEY /U"
-  [ "$(cat "$drive/KEYS.TXT")" = "PAGE<000D>" ] || dos_fail "the program got $(cat "$drive/KEYS.TXT")"
-  same_file "$drive/KEYS.TXT" "$sim_drive/KEYS.TXT"
+  got "PAGE<000D>"
   same_page "$drive/BAR.SCR" "$sim_drive/BAR.SCR"
 }
 
@@ -44,16 +55,14 @@ KEYS
 # same as on the simulated PC, and the program gets only the Q it ends with.
 bar_escape() {
   dos_drive
-  dos_file ESC.KEY <<'KEYS'
+  f10_over_waiting_program <<'KEYS'
 wait (SPACE) toggles chat program
 key Esc
 wait WAITKEY is waiting for a key
 snap AFTER
 type Q
 KEYS
-  dos_run --keyboard "TYPIST ESC.KEY" "TALKKEY" "WAITKEY F10" "TALKKEY /U" "TYPIST /D"
-  sim_run ESC.KEY "TALKKEY" "WAITKEY F10" "TALKKEY /U"
-  [ "$(cat "$drive/KEYS.TXT")" = "Q" ] || dos_fail "the program got $(cat "$drive/KEYS.TXT")"
+  got "Q"
   same_page "$drive/AFTER.SCR" "$sim_drive/AFTER.SCR"
   if "$PV_DOS_SCREEN" show "$drive/AFTER.SCR" | grep -q "toggles chat program"; then dos_fail "the bar stayed"; fi
 }
