@@ -31,3 +31,6 @@ bool WriteConfigLine(uint16_t handle, std::string_view text);
 // The numeric value of a line: blanks skipped, "&" and one character for hexadecimal,
 // an optional minus, digits up to the first other character, the low 16 bits kept.
 int16_t NumericValue(std::string_view line);
+// Whether NumericValue gives the line's whole number: false when only its low 16 bits
+// are kept (70000, which reads as 4464).
+bool NumericValueFits(std::string_view line);

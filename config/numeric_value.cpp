@@ -12,23 +12,43 @@ int16_t HexDigit(char c) {
   return -1;
 }
 
-}  // namespace
+// A line's number: its low 16 bits, which the loader keeps, and whether they are all
+// of it.
+struct Reading {
+  uint16_t low = 0;
+  bool fits = true;
+};
 
-int16_t NumericValue(std::string_view line) {
+Reading ReadNumber(std::string_view line) {
+  constexpr uint32_t kBeyond = 0x10000;  // counting further tells nothing more
   size_t at = 0;
   while (at < line.size() && line[at] == ' ') ++at;
-  // Counted in 16 bits: the wrap-around keeps the low 16 bits of any longer number.
-  uint16_t value = 0;
+  Reading reading;
+  uint32_t whole = 0;
   if (at < line.size() && line[at] == '&') {
     // "&H1F": the letter after the ampersand names the base and is not read.
-    for (at += 2; at < line.size() && HexDigit(line[at]) >= 0; ++at)
-      value = static_cast<uint16_t>(value * 16 + HexDigit(line[at]));
-    return static_cast<int16_t>(value);
+    for (at += 2; at < line.size() && HexDigit(line[at]) >= 0; ++at) {
+      reading.low = static_cast<uint16_t>(reading.low * 16 + HexDigit(line[at]));
+      whole = whole * 16 + static_cast<uint32_t>(HexDigit(line[at]));
+      if (whole > kBeyond) whole = kBeyond;
+    }
+    reading.fits = whole < kBeyond;
+    return reading;
   }
   bool negative = at < line.size() && line[at] == '-';
   if (negative) ++at;
-  for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at)
-    value = static_cast<uint16_t>(value * 10 + (line[at] - '0'));
-  if (negative) value = static_cast<uint16_t>(-value);
-  return static_cast<int16_t>(value);
+  for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at) {
+    reading.low = static_cast<uint16_t>(reading.low * 10 + (line[at] - '0'));
+    whole = whole * 10 + static_cast<uint32_t>(line[at] - '0');
+    if (whole > kBeyond) whole = kBeyond;
+  }
+  if (negative) reading.low = static_cast<uint16_t>(-reading.low);
+  reading.fits = whole <= (negative ? 0x8000u : 0x7FFFu);
+  return reading;
 }
+
+}  // namespace
+
+int16_t NumericValue(std::string_view line) { return static_cast<int16_t>(ReadNumber(line).low); }
+
+bool NumericValueFits(std::string_view line) { return ReadNumber(line).fits; }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/screen.h"
+#include "console/sound.h"
 #include "editor/colour_sample.h"
 #include "editor/field_editor.h"
 #include "editor/help_viewer.h"
@@ -139,6 +140,12 @@ class ChatParametersPage {
     const Field& field = kFields[index];
     switch (field.kind) {
       case Kind::kNumber: {
+        // Typed beyond 16 bits a number would come back wrapped (65836 as 300, a wrap
+        // speed): no field takes such a number, and the bell says so.
+        if (!NumericValueFits(text)) {
+          console::Bell();
+          return;
+        }
         int16_t value = NumericValue(text);
         if (!field.accepts(value)) return;  // refused quietly; the typed text stays on show
         config_.*field.number = value;

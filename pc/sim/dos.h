@@ -63,6 +63,7 @@ class Dos {
   // The version that function 30h reports; before 3.30 a primary shell keeps its
   // environment's segment at a place of its own instead of at 2Ch of its prefix.
   void SetVersion(uint8_t major, uint8_t minor);
+  FileTable& files() { return files_; }
   // Everything written to standard output, as bytes.
   const std::string& standardOutput() const { return stdout_; }
   // The command lines the command interpreter has run.

@@ -13,7 +13,7 @@ namespace sim {
 namespace {
 
 constexpr uint16_t kFileNotFound = 2, kPathNotFound = 3, kTooManyFiles = 4, kAccessDenied = 5, kInvalidHandle = 6,
-                   kInvalidAccess = 12, kSeekError = 25, kSharingViolation = 32, kFileExists = 80;
+                   kInvalidAccess = 12, kNotSameDevice = 17, kSeekError = 25, kSharingViolation = 32, kFileExists = 80;
 constexpr uint8_t kReadOnlyAttribute = 0x01;
 
 std::string Parent(const std::string& path) {
@@ -51,15 +51,12 @@ FileTable::~FileTable() {
     if (files_[i].descriptor >= 0) close(files_[i].descriptor);
 }
 
-std::string FileTable::HostPath(const std::string& dosName) {
-  std::string path = dosName;
-  if (path.size() >= 2 && path[1] == ':') path.erase(0, 2);
-  std::replace(path.begin(), path.end(), '\\', '/');
+std::string WithCaseOnDisk(const std::string& hostPath) {
   struct stat info;
-  if (path.empty() || stat(path.c_str(), &info) == 0) return path;
-  // DOS names know no case: take a file whose name differs only in case.
-  std::string directory = Parent(path);
-  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  if (hostPath.empty() || lstat(hostPath.c_str(), &info) == 0) return hostPath;
+  std::string directory = Parent(hostPath);
+  size_t slash = hostPath.rfind('/');
+  std::string name = hostPath.substr(slash == std::string::npos ? 0 : slash + 1);
   if (DIR* listing = opendir(directory.c_str())) {
     while (dirent* entry = readdir(listing)) {
       if (strcasecmp(entry->d_name, name.c_str()) == 0) {
@@ -69,7 +66,24 @@ std::string FileTable::HostPath(const std::string& dosName) {
     }
     closedir(listing);
   }
-  return directory == "." && path.find('/') == std::string::npos ? name : directory + "/" + name;
+  return slash == std::string::npos ? name : hostPath.substr(0, slash + 1) + name;
+}
+
+MemoryDrive& FileTable::MountMemoryDrive(char letter) {
+  memoryDrive_ = std::make_unique<MemoryDrive>(letter);
+  return *memoryDrive_;
+}
+
+std::string FileTable::HostPath(const std::string& dosName) const {
+  if (InMemory(dosName)) {
+    std::string name = MemoryDrive::NameOf(dosName);
+    return name.empty() ? name : memoryDrive_->HostPath(name);
+  }
+  std::string path = dosName;
+  if (path.size() >= 2 && path[1] == ':') path.erase(0, 2);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  // DOS names know no case: take a file whose name differs only in case.
+  return WithCaseOnDisk(path);
 }
 
 uint16_t FileTable::SharingConflict(dev_t device, ino_t inode, uint8_t mode) const {
@@ -106,15 +120,18 @@ FileTable::Outcome FileTable::Adopt(int descriptor, uint8_t mode) {
 
 FileTable::Outcome FileTable::Create(const std::string& dosName, uint16_t attributes, bool mustBeNew) {
   std::string path = HostPath(dosName);
-  if (path.empty()) return {0, kPathNotFound};
+  std::string memoryName = InMemory(dosName) ? MemoryDrive::NameOf(dosName) : "";
+  if (path.empty() && memoryName.empty()) return {0, kPathNotFound};
   constexpr uint8_t kCompatibleReadWrite = 0x02;
   struct stat info;
-  if (stat(path.c_str(), &info) == 0) {
+  if (!path.empty() && stat(path.c_str(), &info) == 0) {
     if (mustBeNew) return {0, kFileExists};
     if (S_ISDIR(info.st_mode)) return {0, kAccessDenied};
     if (uint16_t conflict = SharingConflict(info.st_dev, info.st_ino, kCompatibleReadWrite)) return {0, conflict};
+  } else if (!memoryName.empty()) {
+    path = memoryDrive_->Add(memoryName);
   }
-  int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | (mustBeNew ? O_EXCL : 0);
+  int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | (mustBeNew && memoryName.empty() ? O_EXCL : 0);
   mode_t permissions = attributes & kReadOnlyAttribute ? 0444 : 0666;
   int descriptor = open(path.c_str(), flags, permissions);
   if (descriptor < 0) return {0, ErrorOf(errno, path)};
@@ -195,14 +212,26 @@ uint16_t FileTable::Delete(const std::string& dosName) {
     return f.descriptor >= 0 && f.device == info.st_dev && f.inode == info.st_ino;
   });
   if (open) return kSharingViolation;
+  if (InMemory(dosName)) {
+    memoryDrive_->Remove(MemoryDrive::NameOf(dosName));
+    return 0;
+  }
   if (unlink(path.c_str()) != 0) return ErrorOf(errno, path);
   return 0;
 }
 
 uint16_t FileTable::Rename(const std::string& from, const std::string& to) {
+  if (InMemory(from) != InMemory(to)) return kNotSameDevice;
   std::string source = HostPath(from), target = HostPath(to);
   struct stat info;
   if (source.empty() || stat(source.c_str(), &info) != 0) return source.empty() ? kFileNotFound : ErrorOf(errno, source);
+  if (InMemory(to)) {
+    std::string name = MemoryDrive::NameOf(to);
+    if (name.empty()) return kPathNotFound;
+    if (!target.empty()) return kAccessDenied;
+    memoryDrive_->Move(MemoryDrive::NameOf(from), name);
+    return 0;
+  }
   if (target.empty() || stat(target.c_str(), &info) == 0) return kAccessDenied;  // DOS never replaces a file
   if (rename(source.c_str(), target.c_str()) != 0) return ErrorOf(errno, target);
   return 0;

@@ -1,18 +1,26 @@
 // DOS's open files over the host's files: names translated to host paths (a drive
 // letter dropped, backslashes as slashes, the last part matched without regard to
 // case as DOS would), the access and sharing modes checked between open files, and
-// an optional limit on the disk space that writes may take.
+// an optional limit on the disk space that writes may take. One drive letter may be
+// a memory drive instead, whose files the host puts there and reads back.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "pc/sim/memory_drive.h"
+
 namespace sim {
+
+// The host path itself when a file has that name; otherwise the path with its last part
+// spelled as the file on the disk whose name differs from it only in case, if one does.
+std::string WithCaseOnDisk(const std::string& hostPath);
 
 class FileTable {
  public:
@@ -41,6 +49,9 @@ class FileTable {
   bool IsDevice(int file) const { return file == kConsole || file == kPrinter; }
   bool IsOpen(int file) const;
   void SetDiskSpace(std::optional<uint64_t> bytes) { diskSpace_ = bytes; }
+  // From now on the names on drive `letter` are the files of a memory drive.
+  MemoryDrive& MountMemoryDrive(char letter);
+  const MemoryDrive* memoryDrive() const { return memoryDrive_.get(); }
 
  private:
   struct OpenFile {
@@ -51,12 +62,14 @@ class FileTable {
     int references = 0;
   };
 
-  static std::string HostPath(const std::string& dosName);
+  bool InMemory(const std::string& dosName) const { return memoryDrive_ && memoryDrive_->Holds(dosName); }
+  std::string HostPath(const std::string& dosName) const;
   uint16_t SharingConflict(dev_t device, ino_t inode, uint8_t mode) const;
   Outcome Adopt(int descriptor, uint8_t mode);
 
   std::vector<OpenFile> files_;
   std::optional<uint64_t> diskSpace_;
+  std::unique_ptr<MemoryDrive> memoryDrive_;
 };
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "console/screen.h"
@@ -19,6 +20,8 @@ using test::AttrAt;
 using test::Cursor;
 using test::CursorPlace;
 using test::TextAt;
+
+constexpr uint16_t kBellDivisor = 1331;  // the BIOS's bell
 
 class Pages : public ::testing::Test {
  protected:
@@ -111,6 +114,35 @@ TEST_F(Pages, ARefusedNumberStaysOnShowUntilTheFieldIsVisitedAgain) {
   script.Tap(Key::kDel).Tap(Key::kDel).Tap(Key::kDel).Tap(Key::kDel).Tap(Key::kEnter).Tap(Key::kEsc);  // emptied: 0
   Edit();
   EXPECT_EQ(editor.config.wrapSpeed, 2400);
+}
+
+// A file can make a number field wider than its values need; a number typed there that
+// 16 bits cannot hold would come back wrapped (65836 as 300) and is refused with the bell.
+TEST_F(Pages, ANumberBeyondSixteenBitsIsRefusedWithTheBell) {
+  struct Case {
+    std::string typed;
+    int16_t stored;
+    int bells;
+  };
+  // Four digits over "10000" and Del leave the four digits and a blank.
+  const Case cases[] = {{"65836", 10000, 1}, {"32768", 10000, 1}, {"9600", 9600, 0}, {"4800", 10000, 0}};
+  for (const Case& c : cases) {
+    editor.config = ChatConfig{};
+    editor.config.wrapSpeed = 10000;
+    size_t tonesBefore = machine.speaker().tones().size();
+    sim::Script keys(machine);
+    keys.Tap(Key::kDown).Tap(Key::kDown).Then([&] { EXPECT_EQ(Text(6, 38, 6), "10000 "); });
+    keys.Type(c.typed);
+    if (c.typed.size() == 4) keys.Tap(Key::kDel);
+    keys.Tap(Key::kEnter).Tap(Key::kEsc);
+    Edit();
+    EXPECT_EQ(editor.config.wrapSpeed, c.stored) << c.typed;
+    const auto& tones = machine.speaker().tones();
+    EXPECT_EQ(std::count_if(tones.begin() + static_cast<std::ptrdiff_t>(tonesBefore), tones.end(),
+                            [](const sim::Tone& tone) { return tone.divisor == kBellDivisor; }),
+              c.bells)
+        << c.typed;
+  }
 }
 
 TEST_F(Pages, SoundFieldEditsTheDigitAndABlank) {

@@ -2,7 +2,11 @@
 // terminal: what a sysop sees and types, what the file holds afterwards, and the
 // terminal given back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,9 +27,14 @@ class Pvsetup : public testing::Test {
 
   // Starts the editor on `path` below a line of the shell's, and waits for its menu.
   void Start(const std::string& path = "palaver.cnf") {
-    tmux_->Run("echo 'the shell was here'; " +
-               Reporting("env LC_ALL=C.UTF-8 TERM=tmux-256color " + ShellQuoted(PVSETUP) + " " + ShellQuoted(path)));
+    Launch(path);
     ASSERT_TRUE(tmux_->WaitForText("(1) Edit Palaver configuration parameters.")) << tmux_->Screen();
+  }
+  // The home folder is the test's, for whatever the editor keeps there.
+  void Launch(const std::string& path) {
+    tmux_->Run("echo 'the shell was here'; " +
+               Reporting("env LC_ALL=C.UTF-8 TERM=tmux-256color HOME=" + ShellQuoted(directory_.path().string()) + " " +
+                         ShellQuoted(PVSETUP) + " " + ShellQuoted(path)));
   }
 
   std::string Row(int row) const {
@@ -91,14 +100,83 @@ TEST_F(Pvsetup, TypicalRunSavesTheNewValues) {
   EXPECT_EQ(lines[2], "Sysop");
 }
 
-TEST_F(Pvsetup, AFailedSaveIsReportedAfterTheTerminalIsBackWithAnErrorCode) {
-  Start("no-such-directory/palaver.cnf");
+TEST_F(Pvsetup, ALongPathLoadsEditsAndSaves) {
+  std::string folder = (directory_.path() / "bulletin-board-with-a-long-name" / "chat-door-settings").string();
+  std::filesystem::create_directories(folder);
+  std::string path = folder + "/palaver-configuration.cnf";
+  while (path.size() < 100) path.insert(path.size() - 4, "-");
+  ASSERT_EQ(path.size(), 100u);
+  TempDirectory::Write(path, "1\r\n1\r\nLong Path Sysop\r\n");
+  Start(path);
+  Keys({"1"});
+  ASSERT_TRUE(tmux_->WaitForText("Name to display for Sysop        : Long Path Sysop")) << tmux_->Screen();
+  Keys({"3", "Escape", "3"});
+  ASSERT_TRUE(tmux_->WaitForText("Save configuration file (Y/N): Y")) << tmux_->Screen();
+  tmux_->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux_->WaitForText("[exit 0]")) << tmux_->Screen();
+  std::string file = TempDirectory::Read(path);
+  EXPECT_TRUE(file.starts_with("3\r\n1\r\nLong Path Sysop\r\n")) << file;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(Pvsetup, ASaveThatCannotSucceedIsToldFirstAndTheSettingsAreKeptInARescueFile) {
+  Launch("gone/palaver.cnf");
+  ASSERT_TRUE(tmux_->WaitForText("pvsetup: gone/palaver.cnf cannot be saved: No such file or directory"))
+      << tmux_->Screen();
+  ASSERT_TRUE(tmux_->WaitForText("Press a key to go on (a save then makes a rescue file), or Ctrl-C to stop.")) << tmux_->Screen();
+  tmux_->SendKeys({"Space"});
+  ASSERT_TRUE(tmux_->WaitForText("(1) Edit Palaver configuration parameters.")) << tmux_->Screen();
   tmux_->SendKeys({"3"});
   ASSERT_TRUE(tmux_->WaitForText("Save configuration file (Y/N): Y")) << tmux_->Screen();
   tmux_->SendKeys({"Enter"});
   ASSERT_TRUE(tmux_->WaitForText("[exit 1]")) << tmux_->Screen();
-  EXPECT_TRUE(tmux_->WaitForText("Error creating no-such-directory/palaver.cnf"));
+  std::string rescue = (directory_.path() / "palaver.cnf.save").string();
+  EXPECT_TRUE(tmux_->WaitForText("Error creating gone/palaver.cnf: No such file or directory"));
+  EXPECT_TRUE(tmux_->WaitForText("The settings are kept in " + rescue)) << tmux_->Screen();
   EXPECT_TRUE(tmux_->WaitForText("[modes kept]"));
+  EXPECT_TRUE(TempDirectory::Read(rescue).starts_with("1\r\n1\r\nSysop\r\n"));
+}
+
+TEST_F(Pvsetup, CtrlCAtTheWarningStopsBeforeTheEditorStarts) {
+  Launch("gone/palaver.cnf");
+  ASSERT_TRUE(tmux_->WaitForText("Press a key to go on (a save then makes a rescue file), or Ctrl-C to stop.")) << tmux_->Screen();
+  tmux_->SendKeys({"C-c"});
+  ASSERT_TRUE(tmux_->WaitForText("[exit 1]")) << tmux_->Screen();
+  EXPECT_TRUE(tmux_->WaitForText("[modes kept]"));
+  EXPECT_TRUE(tmux_->WaitForText("the shell was here"));
+}
+
+// What pvsetup prints and its exit status, run with `arguments` and no terminal, given
+// ten seconds at most: a hang shows as exit 124.
+std::string RunWithoutTerminal(const std::string& arguments) {
+  std::string command = "timeout 10 " + ShellQuoted(PVSETUP) + " " + arguments + " </dev/null 2>&1; echo \"[exit $?]\"";
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (size_t got = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, got);
+    pclose(pipe);
+  }
+  return output;
+}
+
+TEST(PvsetupCommandLine, OnePathOrAUsageMessageEndingItsLine) {
+  EXPECT_EQ(RunWithoutTerminal(""), "Usage: pvsetup palaver.cnf\n[exit 2]\n");
+  EXPECT_EQ(RunWithoutTerminal("a.cnf b.cnf"),
+            "pvsetup: one configuration file at a time; put a name with blanks in quotes\n"
+            "Usage: pvsetup palaver.cnf\n[exit 2]\n");
+}
+
+TEST(PvsetupCommandLine, NoConfigurationFileIsRefusedAtOnce) {
+  TempDirectory directory;
+  std::filesystem::create_directory("folder");
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  EXPECT_EQ(RunWithoutTerminal("folder"), "pvsetup: folder is a directory, not a configuration file\n[exit 1]\n");
+  EXPECT_EQ(RunWithoutTerminal("fifo"), "pvsetup: fifo is a FIFO, not a configuration file\n[exit 1]\n");
+  if (mknod("null", S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    EXPECT_EQ(RunWithoutTerminal("null"), "pvsetup: null is a device, not a configuration file\n[exit 1]\n");
+    struct stat info;
+    EXPECT_TRUE(stat("null", &info) == 0 && S_ISCHR(info.st_mode)) << "the device is still a device";
+  }
 }
 
 }  // namespace

@@ -222,6 +222,37 @@ TEST_F(DosFilesTest, TwentyHandlesAtMost) {
   EXPECT_TRUE(dos::OpenFile("MANY.TXT", Access::kRead, Sharing::kDenyNone).Ok());
 }
 
+TEST_F(DosFilesTest, AMemoryDriveHoldsWhatTheHostPutsThereAndGivesBackWhatTheProgramLeft) {
+  sim::MemoryDrive& drive = machine.dos().files().MountMemoryDrive('D');
+  drive.Put("PALAVER.CNF", "old");
+  uint16_t handle = Open("d:palaver.cnf", Access::kRead);
+  EXPECT_EQ(ReadAll(handle), "old");
+  dos::CloseFile(handle);
+
+  // A save as the configuration editor makes it: a new file beside the old one, then the
+  // old one aside, the new one in its place, the old one gone.
+  dos::Result created = dos::CreateNewFile("D:\\PVSAVE00.NEW", dos::kArchiveAttribute);
+  ASSERT_TRUE(created.Ok());
+  EXPECT_EQ(dos::CreateNewFile("D:\\PVSAVE00.NEW", 0).error, dos::kFileExists);
+  dos::WriteFile(static_cast<uint16_t>(created.value), Bytes("new"));
+  dos::CloseFile(static_cast<uint16_t>(created.value));
+  EXPECT_EQ(dos::RenameFile("D:\\PVSAVE00.NEW", "D:\\PALAVER.CNF").error, dos::kAccessDenied);
+  EXPECT_TRUE(dos::RenameFile("D:\\PALAVER.CNF", "D:\\PVSAVE00.OLD").Ok());
+  EXPECT_TRUE(dos::RenameFile("D:\\PVSAVE00.NEW", "D:\\PALAVER.CNF").Ok());
+  uint16_t reader = Open("D:\\PVSAVE00.OLD", Access::kRead);
+  EXPECT_EQ(dos::DeleteFile("D:\\PVSAVE00.OLD").error, dos::kSharingViolation);
+  dos::CloseFile(reader);
+  EXPECT_TRUE(dos::DeleteFile("D:\\PVSAVE00.OLD").Ok());
+  EXPECT_EQ(drive.Contents("PALAVER.CNF"), "new");
+  EXPECT_EQ(drive.Contents("PVSAVE00.OLD"), std::nullopt);
+
+  EXPECT_EQ(dos::OpenFile("D:\\GONE.CNF", Access::kRead, Sharing::kCompatibility).error, dos::kFileNotFound);
+  EXPECT_EQ(dos::CreateFile("D:\\SUB\\NEW.CNF", 0).error, dos::kPathNotFound) << "the drive has no folders";
+  EXPECT_EQ(dos::RenameFile("D:\\PALAVER.CNF", "C:\\PALAVER.CNF").error, 17) << "not the same drive";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 0)
+      << "nothing on the host's disk";
+}
+
 // A resident program in front of DOS that claims to have read more than was asked.
 pc::FarPtr realDos;
 pc::HandlerEnd Boastful(pc::Regs& regs) {
