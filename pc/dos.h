@@ -71,7 +71,7 @@ void SetVector(uint8_t n, pc::FarPtr handler);  // 25h
 
 uint16_t CurrentPsp();  // 62h: the running program's segment prefix
 
-// Shrinks the program's memory block to its image (4Ah): DOS gives a program all the
+// Shrinks the program's memory block to what it occupies (4Ah): DOS gives a program all the
 // memory there is, and it must give back what it does not need before DOS can start
 // another program or lend it a block.
 Result ShrinkToImage();

@@ -29,7 +29,7 @@ Result AllocateMemory(uint16_t paragraphs) {
 Result ShrinkToImage() {
   Regs regs = Dos(0x4A00);
   regs.es = CurrentPsp();
-  regs.bx = pc::ImageParagraphs();
+  regs.bx = pc::LoadedParagraphs();
   return Outcome(regs);
 }
 

@@ -111,8 +111,13 @@ void RunOnStack(FarPtr top, FarPtr keep, void (*body)());
 inline constexpr uint16_t kProgramDataSize = 512;
 FarPtr ProgramData();
 // The paragraphs of the program's image, from its prefix to the end of its stack: what
-// it keeps of the memory DOS gave it.
+// it keeps when it stays resident.
 uint16_t ImageParagraphs();
+// The paragraphs the program occupies while it runs: its image and, after its stack,
+// the code and data that only a resident program's installing run needs and leaves
+// behind when it stays resident. What it keeps at its start, before it asks DOS for
+// memory of its own; the same as ImageParagraphs for any other program.
+uint16_t LoadedParagraphs();
 
 // Where a polling loop waits. It does nothing on a real PC; on the simulated one, time
 // passes and hardware interrupts arrive here.

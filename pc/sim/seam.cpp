@@ -90,6 +90,8 @@ FarPtr ProgramData() { return {Machine::Current().CodeSegment(), Dos::Image::kDa
 
 uint16_t ImageParagraphs() { return Dos::Image::kParagraphs; }
 
+uint16_t LoadedParagraphs() { return Dos::Image::kParagraphs; }
+
 void idle() { Machine::Current().Idle(); }
 
 FarPtr TransferArea() { return {Machine::Current().CodeSegment(), Dos::Image::kTransferArea}; }

@@ -1,0 +1,146 @@
+# The DOS programs: the same sources as the host build, compiled for 16-bit real mode
+# with Debian's g++-multilib and linked by GNU ld into .COM files.
+#
+# Tiny model: code, data and stack share one 64 KiB segment. Freestanding: no library
+# but the memory functions of pc/dos/. -march=i386 keeps out instructions a 386 lacks
+# (cmov); no position-independent code, as a real-mode program has no global offset
+# table; -fpatchable-function-entry leaves three bytes before each function, where
+# pc::HandlerAddress writes the call of the common handler entry.
+set(PV_DOS_FLAGS
+  -std=c++20 -m16 -march=i386 -Oz -ffreestanding -nostdlib -fno-pic
+  -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-stack-protector
+  -fno-asynchronous-unwind-tables -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3
+  -malign-data=abi -ffunction-sections -fdata-sections -fpatchable-function-entry=3,3
+  -fno-tree-loop-distribute-patterns)
+set(PV_DOS_DIR ${PROJECT_BINARY_DIR}/dos)
+# The DOS programs do not depend on the host's configuration: the sanitizer and fuzzing
+# builds leave them to the plain one.
+if(PV_SANITIZE OR PV_FUZZ)
+  return()
+endif()
+
+# The seam on a real PC, in every DOS program: the start, the way into handlers (which
+# stays resident in a resident program), and what the code above the seam calls. The
+# transfer area is apart: only installing code hands texts to DOS.
+set(PV_DOS_START pc/dos/start.S)
+set(PV_DOS_HANDLER_ENTRY pc/dos/handler_entry.S)
+set(PV_DOS_SEAM_SOURCES
+  pc/dos/far_call.S pc/dos/handlers.cpp pc/dos/seam.cpp pc/dos/memory_functions.cpp pc/dos/language_support.cpp)
+
+# Compiles each source into ${PV_DOS_DIR}/obj/<group>/ and gives the objects in `out`.
+function(pv_dos_compile out group)
+  set(objects)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(absolute ${source} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${absolute})
+    set(object ${PV_DOS_DIR}/obj/${group}/${relative}.o)
+    get_filename_component(directory ${object} DIRECTORY)
+    add_custom_command(
+      OUTPUT ${object}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${directory}
+      COMMAND g++ ${PV_DOS_FLAGS} ${PV_WARNINGS} -I ${PROJECT_SOURCE_DIR} -MD -MF ${object}.d
+              -c ${absolute} -o ${object}
+      # The compiler lists every function's three bytes in one section, which would
+      # keep every function alive; nothing here needs the list.
+      COMMAND objcopy --remove-section __patchable_function_entries ${object}
+      DEPENDS ${absolute}
+      DEPFILE ${object}.d
+      COMMENT "DOS: ${relative}"
+      VERBATIM)
+    list(APPEND objects ${object})
+  endforeach()
+  set(${out} ${objects} PARENT_SCOPE)
+endfunction()
+
+# pv_dos_program(NAME name STACK bytes SOURCES sources...)
+# pv_dos_program(NAME name STACK bytes RESIDENT sources... SHARED sources... INSTALLING sources...)
+# Links ${PV_DOS_DIR}/<name>.COM, with `bytes` of stack at the end of its image.
+#
+# A resident program names the sources whose code runs in its interrupt handlers
+# (RESIDENT), those whose code it shares with its installing run (SHARED), and those
+# of its installing run alone (INSTALLING). Its image keeps first what the handlers can
+# reach, from RESIDENT and SHARED alike, then its stack, then the rest, which it leaves
+# behind when it stays resident; the link fails when resident code refers to
+# INSTALLING code.
+function(pv_dos_program)
+  cmake_parse_arguments(PROGRAM "" "NAME;STACK" "SOURCES;RESIDENT;SHARED;INSTALLING" ${ARGN})
+  string(TOLOWER ${PROGRAM_NAME} group)
+  set(base ${PV_DOS_DIR}/${group})
+  set(program ${PV_DOS_DIR}/${PROGRAM_NAME}.COM)
+  pv_dos_compile(start ${group}/start ${PV_DOS_START})
+  pv_dos_compile(roots ${group}/roots ${PV_DOS_HANDLER_ENTRY} ${PROGRAM_RESIDENT})
+  pv_dos_compile(shared ${group}/shared ${PV_DOS_SEAM_SOURCES} ${PROGRAM_SHARED} ${PROGRAM_SOURCES})
+  pv_dos_compile(installing ${group}/installing pc/dos/transfer_area.cpp ${PROGRAM_INSTALLING})
+  set(PV_DOS_STACK_BYTES ${PROGRAM_STACK})
+  set(closure)
+  if(PROGRAM_RESIDENT)
+    # What the handlers reach: a link of the resident and shared code alone that keeps
+    # the resident code and drops whatever it does not call; its map names the sections
+    # that go into the resident part.
+    set(PV_DOS_RESIDENT_PROGBITS "INCLUDE ${base}.resident.ld")
+    set(PV_DOS_RESIDENT_NOBITS "INCLUDE ${base}.resident_bss.ld")
+    configure_file(${PROJECT_SOURCE_DIR}/pc/dos/closure.ld.in ${base}.closure.ld @ONLY)
+    set(closure ${base}.resident.ld)
+    add_custom_command(
+      OUTPUT ${closure} ${base}.resident_bss.ld
+      COMMAND ld -m elf_i386 -T ${base}.closure.ld --gc-sections --unresolved-symbols=ignore-all
+              --no-warn-rwx-segments -Map ${base}.closure.map -o ${base}.closure.elf ${roots} ${shared}
+      COMMAND ${CMAKE_COMMAND} -DMAP=${base}.closure.map -DPROGBITS=${base}.resident.ld
+              -DNOBITS=${base}.resident_bss.ld -P ${PROJECT_SOURCE_DIR}/cmake/DosResidentSections.cmake
+      DEPENDS ${roots} ${shared} ${base}.closure.ld ${PROJECT_SOURCE_DIR}/cmake/DosResidentSections.cmake
+      COMMENT "DOS program ${PROGRAM_NAME}.COM: what stays resident"
+      VERBATIM)
+  else()
+    set(PV_DOS_RESIDENT_PROGBITS "*(.text .text.* .rodata .rodata.* .data .data.*)")
+    set(PV_DOS_RESIDENT_NOBITS "*(.bss .bss.* COMMON)")
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/pc/dos/com.ld.in ${base}.ld @ONLY)
+  # Linked as ELF, where the linker can drop what nothing calls, then cut to the bytes
+  # of the image.
+  add_custom_command(
+    OUTPUT ${program}
+    COMMAND ld -m elf_i386 -T ${base}.ld --gc-sections --no-warn-rwx-segments -Map ${program}.map
+            -o ${program}.elf ${start} ${roots} ${shared} ${installing}
+    COMMAND objcopy -O binary ${program}.elf ${program}
+    DEPENDS ${start} ${roots} ${shared} ${installing} ${base}.ld ${closure}
+    COMMENT "DOS program ${PROGRAM_NAME}.COM"
+    VERBATIM)
+  add_custom_target(dos_${group} ALL DEPENDS ${program})
+endfunction()
+
+set(PV_DOS_SERVICES pc/dos.cpp pc/dos_memory.cpp pc/bios.cpp)
+
+pv_dos_program(NAME PVSETUP STACK 8192
+  SOURCES pc/dos/pvsetup.cpp ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} ${PV_CONFIG_SOURCES} ${PV_EDITOR_SOURCES})
+
+# TALKKEY keeps what its handlers and its bar need; its command-line run, the banner's
+# check, the search for a resident copy and its removal stay behind.
+pv_dos_program(NAME TALKKEY STACK 1536
+  RESIDENT chooser/handlers.cpp chooser/pop_up.cpp
+  SHARED ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} chooser/kernel.cpp chooser/environment.cpp chooser/chooser_settings.cpp
+  INSTALLING pc/dos/talkkey.cpp chooser/run_talkkey.cpp chooser/banner.cpp chooser/command_line.cpp
+    chooser/resident_copy.cpp)
+
+# The help file goes beside the program, where the editor looks for it.
+add_custom_command(
+  OUTPUT ${PV_DOS_DIR}/PVSETUP.HLP
+  COMMAND ${CMAKE_COMMAND} -E copy ${PV_HELP_FILE} ${PV_DOS_DIR}/PVSETUP.HLP
+  DEPENDS help_file ${PV_HELP_FILE}
+  VERBATIM)
+add_custom_target(dos_help ALL DEPENDS ${PV_DOS_DIR}/PVSETUP.HLP)
+
+# The DOS harness's typist, resident while a program under test runs.
+pv_dos_program(NAME TYPIST STACK 1024
+  RESIDENT tests/dos/typist_resident.cpp
+  SHARED ${PV_DOS_SERVICES}
+  INSTALLING tests/dos/typist_install.cpp tests/dos/key_script.cpp)
+
+# The seam's own check on a real PC.
+pv_dos_program(NAME SEAMCHK STACK 2048 SOURCES tests/dos/seam_check.cpp ${PV_DOS_SERVICES})
+
+# A stand-in for the board host: waits for keys through the BIOS and writes them down.
+pv_dos_program(NAME WAITKEY STACK 2048
+  SOURCES tests/dos/wait_key_program.cpp tests/dos/wait_key.cpp ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES})
+
+# The benchmark's look into a resident program's memory.
+pv_dos_program(NAME MEMDUMP STACK 2048 SOURCES bench/dos/mem_dump.cpp ${PV_DOS_SERVICES})

@@ -1,0 +1,121 @@
+# Calls that leave the C++ code's own conventions: a far call to an interrupt handler
+# with the registers of a register block, and the switch to another stack and back.
+# Called from C++ (32-bit cdecl: arguments of 4 bytes each from 4(%esp), EBX, ESI,
+# EDI and EBP kept, ES equal to DS, the direction flag clear).
+
+#include "pc/dos/register_block.h"
+
+    .code16
+    .section .text.pc_dos_call, "ax"
+
+# void pc_dos_call(uint32_t offset, uint32_t segment, Regs* regs, uint32_t asInterrupt)
+#
+# Pushes the flags word of regs (with the interrupt flag as it is now), clears the
+# interrupt flag when the call stands for an INT instruction, and calls the handler at
+# segment:offset with the registers of the block; then stores the registers and flags
+# it returned with. FS keeps the stack pointer across the call: DOS and the BIOS are
+# 8086 code and never touch it, and our own handlers give it back.
+    .globl pc_dos_call
+pc_dos_call:
+    pushl %ebp
+    movl %esp, %ebp
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    pushw %ds
+    pushw %es
+    pushw %fs
+    pushw 12(%ebp)              # the target, offset first
+    pushw 8(%ebp)
+    pushw 16(%ebp)              # the block
+    movw %sp, %ax
+    movw %ax, %fs
+    movl 16(%ebp), %esi
+    pushfw
+    popw %ax
+    andw $0x0200, %ax
+    movw 18(%esi), %dx
+    andw $0xFDFF, %dx
+    orw %dx, %ax
+    pushw %ax
+    cmpl $0, 20(%ebp)
+    je 1f
+    cli
+1:  movw 0(%esi), %ax
+    movw 2(%esi), %bx
+    movw 4(%esi), %cx
+    movw 6(%esi), %dx
+    movw 10(%esi), %di
+    movw 12(%esi), %bp
+    movw 16(%esi), %es
+    pushw 14(%esi)
+    movw 8(%esi), %si
+    popw %ds
+    lcallw *%ss:4(%esp)
+    pushfw
+    PUSH_REGISTER_BLOCK
+    movw %sp, %si
+    movw %fs, %bp
+    movw %ss, %ax
+    movw %ax, %ds
+    movw %ax, %es
+    movw (%bp), %di
+    movw $10, %cx
+    cld
+    rep movsw
+    movw %bp, %sp
+    addw $6, %sp
+    popw %fs
+    popw %es
+    popw %ds
+    popl %edi
+    popl %esi
+    popl %ebx
+    popl %ebp
+    retl
+
+    .section .text.pc_dos_run_on_stack, "ax"
+
+# void pc_dos_run_on_stack(uint32_t segment, uint32_t offset, uint32_t keepSegment,
+#                          uint32_t keepOffset, void (*body)())
+#
+# Keeps SS:SP at keepSegment:keepOffset (offset first, as DOS keeps a far address)
+# and calls body with interrupts disabled on the stack whose top is segment:offset.
+# body ends with pc_dos_return_to_stack, which comes back here as a return.
+    .globl pc_dos_run_on_stack
+pc_dos_run_on_stack:
+    pushl %ebp
+    movl %esp, %ebp
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    cli
+    movw 16(%ebp), %es
+    movw 20(%ebp), %bx
+    movw %sp, %es:(%bx)
+    movw %ss, %es:2(%bx)
+    pushw %ds
+    popw %es
+    movl 24(%ebp), %eax
+    movw 12(%ebp), %cx
+    movw 8(%ebp), %ss
+    movzwl %cx, %esp
+    calll *%eax
+    # body returned instead of switching back: there is nowhere to go.
+5:  hlt
+    jmp 5b
+
+# void pc_dos_return_to_stack(uint32_t segment, uint32_t offset)
+    .globl pc_dos_return_to_stack
+pc_dos_return_to_stack:
+    cli
+    movw 8(%esp), %cx
+    movw 4(%esp), %ss
+    movzwl %cx, %esp
+    popl %edi
+    popl %esi
+    popl %ebx
+    popl %ebp
+    retl
+
+    .section .note.GNU-stack, "", @progbits

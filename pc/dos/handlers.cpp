@@ -1,0 +1,91 @@
+// Handlers of ours, calls of interrupt handlers, and the switch between stacks on a
+// real PC. The assembly in handler_entry.S and far_call.S does what C++ cannot: it
+// saves and loads registers, and leaves or calls by IRET, RETF and far jumps.
+#include <cstdint>
+
+#include "pc/pc.h"
+#include "pc/dos/own_segment.h"
+
+// The assembly takes its arguments on the stack (regparm 0), whatever the compiler
+// passes in registers between C++ functions.
+extern "C" {
+void pc_dos_handler_entry();
+[[gnu::regparm(0)]] void pc_dos_call(uint32_t offset, uint32_t segment, pc::Regs* regs, uint32_t asInterrupt);
+[[gnu::regparm(0)]] void pc_dos_run_on_stack(uint32_t segment, uint32_t offset, uint32_t keepSegment,
+                                             uint32_t keepOffset, void (*body)());
+[[gnu::regparm(0), noreturn]] void pc_dos_return_to_stack(uint32_t segment, uint32_t offset);
+
+// Where a handler's far jump on goes: offset first, as the jump reads it.
+struct FarJump {
+  uint16_t offset, segment;
+};
+FarJump pc_dos_pass_on_target;
+
+// What pc_dos_handler_entry hands pc_dos_dispatch, on the handler's own stack: a copy
+// of the words on the stack the handler was entered on (two of which it writes back),
+// and the handler's register block.
+struct HandlerFrame {
+  uint16_t entryFlags, function, returnOffset, returnSegment, interruptedFlags;
+  pc::Regs regs;
+};
+static_assert(sizeof(pc::Regs) == 20, "the register block as the entry pushes it");
+
+[[gnu::regparm(0)]] uint8_t pc_dos_dispatch(HandlerFrame* frame);
+}
+
+namespace pc {
+namespace {
+
+constexpr uint16_t kTrapFlag = 0x0100;
+constexpr uint8_t kCallNear = 0xE8;
+constexpr uint16_t kCallBytes = 3;
+
+}  // namespace
+
+FarPtr HandlerAddress(Handler handler) {
+  // The compiler leaves three bytes before every function; a call of the common entry
+  // there gives the function a vector's address at the same offset in every copy.
+  auto function = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(handler));
+  auto entry = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&pc_dos_handler_entry));
+  FarPtr stub{OwnSegment(), static_cast<uint16_t>(function - kCallBytes)};
+  PokeByte(stub, kCallNear);
+  PokeWord(stub.Plus(1), static_cast<uint16_t>(entry - function));
+  return stub;
+}
+
+void intr(uint8_t n, Regs& regs) {
+  // INT n is pushf, clearing the interrupt flag, and a far call through the vector.
+  FarPtr vector{PeekWord({0, static_cast<uint16_t>(n * 4 + 2)}), PeekWord({0, static_cast<uint16_t>(n * 4)})};
+  pc_dos_call(vector.offset, vector.segment, &regs, 1);
+}
+
+void CallHandler(FarPtr handler, Regs& regs) { pc_dos_call(handler.offset, handler.segment, &regs, 0); }
+
+void RunOnStack(FarPtr top, FarPtr keep, void (*body)()) {
+  pc_dos_run_on_stack(top.segment, top.offset, keep.segment, keep.offset, body);
+}
+
+void ReturnToStack(FarPtr stack) { pc_dos_return_to_stack(stack.segment, stack.offset); }
+
+}  // namespace pc
+
+extern "C" [[gnu::regparm(0)]] uint8_t pc_dos_dispatch(HandlerFrame* frame) {
+  using namespace pc;
+  // The handler runs with the interrupt flag as it was entered: clear after an
+  // interrupt, as it was for a call.
+  if (frame->entryFlags & kInterruptFlag) EnableInterrupts();
+  HandlerEnd end = reinterpret_cast<Handler>(uintptr_t{frame->function})(frame->regs);
+  DisableInterrupts();
+  uint16_t flags = frame->regs.flags;
+  // IRET gives the interrupted code the handler's flags, and so does the next handler
+  // after a jump on, which is itself entered with interrupts disabled. RETF loads them
+  // and leaves the frame's flags word as it is.
+  if (end.kind == HandlerEnd::kRetf) {
+    frame->function = flags;
+  } else {
+    frame->interruptedFlags = flags;
+    frame->function = static_cast<uint16_t>(flags & ~(kInterruptFlag | kTrapFlag));
+  }
+  if (end.kind == HandlerEnd::kPassOn) pc_dos_pass_on_target = {end.to.offset, end.to.segment};
+  return end.kind;
+}
