@@ -66,8 +66,9 @@ void RunTalkKey() {
     dos::Exit(0);
   }
   // The save block is asked for before the run says it installs: without it no pop-up
-  // could ever show, so nothing stays resident.
-  dos::Result block = dos::AllocateMemory(kSaveBlockParagraphs);
+  // could ever show, so nothing stays resident. It comes from the top of memory, so
+  // that the installing code, which the resident copy does not keep, leaves no hole.
+  dos::Result block = dos::AllocateMemoryAtTop(kSaveBlockParagraphs);
   if (!block.Ok()) {
     Say(line, " not installed, no memory for its screen buffer");
     dos::Exit(0);

@@ -79,6 +79,10 @@ Result ShrinkToImage();
 // Memory blocks: the segment of a new block of `paragraphs` (48h), freeing one (49h),
 // and the first memory control block of the chain (52h: the word before the list).
 Result AllocateMemory(uint16_t paragraphs);
+// The same from the top of memory (the last-fit strategy of 58h, put back afterwards):
+// a block that a program keeps when it shrinks and stays resident then leaves no hole
+// between itself and the program.
+Result AllocateMemoryAtTop(uint16_t paragraphs);
 Result FreeMemory(uint16_t segment);
 uint16_t FirstMemoryBlock();
 

@@ -26,6 +26,20 @@ Result AllocateMemory(uint16_t paragraphs) {
   return Outcome(regs);
 }
 
+Result AllocateMemoryAtTop(uint16_t paragraphs) {
+  constexpr uint16_t kLastFit = 2;
+  Regs strategy = Dos(0x5800);
+  pc::intr(0x21, strategy);
+  Regs lastFit = Dos(0x5801);
+  lastFit.bx = kLastFit;
+  pc::intr(0x21, lastFit);
+  Result block = AllocateMemory(paragraphs);
+  Regs restore = Dos(0x5801);
+  restore.bx = strategy.ax;
+  pc::intr(0x21, restore);
+  return block;
+}
+
 Result ShrinkToImage() {
   Regs regs = Dos(0x4A00);
   regs.es = CurrentPsp();

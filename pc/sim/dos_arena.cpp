@@ -60,20 +60,28 @@ void Arena::MergeFree() {
 
 Arena::Outcome Arena::Allocate(uint16_t paragraphs, uint16_t owner) {
   if (!Intact()) return {0, kArenaDestroyed};
-  uint16_t largest = 0;
+  uint16_t largest = 0, chosen = 0;
   for (uint16_t b = first_; b != 0; b = Next(b)) {
     uint16_t size = mem_.Word(Size(b));
-    if (mem_.Word(Owner(b)) == 0) {
-      // A block that is one paragraph too large keeps it: there is no room for a control block.
-      if (size >= paragraphs) {
-        if (size > paragraphs) Split(b, paragraphs);
-        mem_.SetWord(Owner(b), owner);
-        return {static_cast<uint16_t>(b + 1), 0};
-      }
-      largest = std::max(largest, size);
-    }
+    if (mem_.Word(Owner(b)) != 0) continue;
+    largest = std::max(largest, size);
+    if (size < paragraphs) continue;
+    bool better = chosen == 0 || strategy_ == Fit::kLast || (strategy_ == Fit::kBest && size < mem_.Word(Size(chosen)));
+    if (better) chosen = b;
+    if (strategy_ == Fit::kFirst) break;
   }
-  return {largest, kNotEnoughMemory};
+  if (chosen == 0) return {largest, kNotEnoughMemory};
+  uint16_t size = mem_.Word(Size(chosen));
+  if (strategy_ == Fit::kLast && size > paragraphs) {
+    // The top of the block: what stays free lies below it.
+    Split(chosen, static_cast<uint16_t>(size - paragraphs - 1));
+    chosen = Next(chosen);
+  } else if (size > paragraphs) {
+    // A block one paragraph too large keeps it: there is no room for a control block.
+    Split(chosen, paragraphs);
+  }
+  mem_.SetWord(Owner(chosen), owner);
+  return {static_cast<uint16_t>(chosen + 1), 0};
 }
 
 Arena::Outcome Arena::AllocateLargest(uint16_t atLeast, uint16_t owner) {

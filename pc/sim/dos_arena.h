@@ -22,6 +22,12 @@ class Arena {
   Arena(Memory& memory, uint16_t first, uint16_t end);
   uint16_t first() const { return first_; }
 
+  // How Allocate chooses among the free blocks that are large enough (function 58h):
+  // the first, the smallest, or the last, whose top part it then takes.
+  enum class Fit : uint8_t { kFirst = 0, kBest = 1, kLast = 2 };
+  Fit strategy() const { return strategy_; }
+  void SetStrategy(Fit fit) { strategy_ = fit; }
+
   Outcome Allocate(uint16_t paragraphs, uint16_t owner);
   // The largest free block whole, as DOS gives a program started from it; fails when
   // that block is smaller than `atLeast` paragraphs.
@@ -46,6 +52,7 @@ class Arena {
 
   Memory& mem_;
   uint16_t first_;
+  Fit strategy_ = Fit::kFirst;
 };
 
 }  // namespace sim

@@ -219,6 +219,16 @@ bool Dos::HandleProcesses(pc::Regs& r) {
       }
       return true;
     }
+    case 0x58:
+      if (r.al() == 0x00) {
+        r.ax = static_cast<uint16_t>(arena_.strategy());
+      } else if (r.al() == 0x01 && r.bx <= 2) {
+        arena_.SetStrategy(static_cast<Arena::Fit>(r.bx));
+      } else {
+        r.ax = 1;
+        r.SetCarry(true);
+      }
+      return true;
     case 0x49:
       if (uint16_t error = arena_.Free(r.es)) {
         r.ax = error;

@@ -151,4 +151,43 @@ TEST_F(DosMemoryTest, AProgramsBlocksAreFreedWhenItEnds) {
   EXPECT_EQ(Largest(), before);
 }
 
+void SetStrategy(uint16_t fit) {
+  pc::Regs regs;
+  regs.ax = 0x5801;
+  regs.bx = fit;
+  pc::intr(0x21, regs);
+}
+
+TEST_F(DosMemoryTest, TheStrategyChoosesAmongTheFreeBlocks) {
+  // Free holes of 0x30, 0x10 and 0x20 paragraphs, in that order, then the rest.
+  Block a = Allocate(0x30);
+  Allocate(1);
+  Block c = Allocate(0x10);
+  Allocate(1);
+  Block e = Allocate(0x20);
+  Block f = Allocate(1);
+  for (Block hole : {a, c, e}) Free(hole.segment);
+  uint16_t restFrom = static_cast<uint16_t>(f.segment + 1);
+  struct Case {
+    uint16_t fit;
+    uint16_t segment;  // of the block that 0x10 paragraphs get
+  };
+  for (Case fit : {Case{0, a.segment}, Case{1, c.segment}, Case{2, 0}}) {
+    SCOPED_TRACE(fit.fit);
+    SetStrategy(fit.fit);
+    Block got = Allocate(0x10);
+    if (fit.fit == 2) {
+      EXPECT_GT(got.segment, restFrom) << "the top of the last free block";
+      EXPECT_EQ(got.segment + 0x10u, sim::Dos::kArenaEnd);
+    } else {
+      EXPECT_EQ(got.segment, fit.segment);
+    }
+    Free(got.segment);
+  }
+  pc::Regs regs;
+  regs.ax = 0x5800;
+  pc::intr(0x21, regs);
+  EXPECT_EQ(regs.ax, 2) << "the strategy reads back";
+}
+
 }  // namespace
