@@ -8,9 +8,11 @@ function(pv_dos16_check target)
     get_filename_component(absolute ${source} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${absolute})
     set(object ${CMAKE_CURRENT_BINARY_DIR}/dos16/${relative}.o)
+    # Ninja makes an output's folder itself; Make does not.
+    get_filename_component(folder ${object} DIRECTORY)
     add_custom_command(
       OUTPUT ${object}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/dos16
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
       COMMAND g++ -std=c++20 -m16 -march=i386 -ffreestanding -fno-pic -fno-exceptions -fno-rtti -nostdlib
               ${PV_WARNINGS} -Os -I ${PROJECT_SOURCE_DIR} -c ${absolute} -o ${object}
       DEPENDS ${absolute}

@@ -11,7 +11,8 @@
 
 int main(int argc, char** argv) {
   sim::Machine machine(host::OptionsAtLocalTime());
-  // The editor starts the command interpreter that COMSPEC names (for a paging sound).
+  // The editor starts the command interpreter that COMSPEC names (for a paging sound):
+  // the PC's own, unless the user names another.
   std::vector<std::string>& environment = machine.dos().environment();
   host::UseHostVariable(environment, "COMSPEC", std::getenv("COMSPEC"));
   host::UseHostVariable(environment, "PATH", std::getenv("PATH"));

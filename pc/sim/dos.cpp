@@ -30,7 +30,7 @@ void Dos::Start() {
   m_.SetVector(0x21, m_.PlaceCode(kCodeSegment, [this](pc::Regs& r) { Handle(r); }));
   m_.SetVector(0x20, m_.PlaceCode(kCodeSegment, [](pc::Regs&) { throw ProgramEnded{0, false}; }));
   m_.memory().SetWord({kDataSegment, kListOfLists - 2}, arena_.first());
-  InstallProgram("COMMAND.COM", CommandInterpreter);
+  InstallProgram("C:\\COMMAND.COM", CommandInterpreter);
   // The process that is current before any program starts: the command interpreter
   // at the prompt, with the environment that programs inherit.
   uint16_t environment = BuildEnvironment(environment_, "C:\\COMMAND.COM");

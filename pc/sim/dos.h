@@ -47,7 +47,8 @@ class Dos {
   const std::vector<std::string>& commandsRun() const { return commandsRun_; }
   void NoteCommand(std::string line) { commandsRun_.push_back(std::move(line)); }
 
-  void InstallProgram(std::string_view name, Program program);
+  // Makes a program startable under its whole DOS path (see WholeDosPath).
+  void InstallProgram(std::string_view path, Program program);
   int RunProgram(const Program& program, std::string_view name, std::string_view tail);
 
   uint16_t CurrentPsp() const { return currentPsp_; }
