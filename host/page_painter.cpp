@@ -27,6 +27,24 @@ std::string Steps(const std::string& step, const std::string& stepBy, int count)
   return counted.empty() || repeated.size() <= counted.size() ? repeated : counted;
 }
 
+// Whether a string is one select-graphic-rendition sequence with parameters, ESC [ 1;2 m.
+bool IsRendition(std::string_view bytes) {
+  return bytes.size() > 3 && bytes.starts_with("\x1b[") && bytes.back() == 'm' &&
+         bytes.substr(2, bytes.size() - 3).find_first_not_of("0123456789;") == std::string_view::npos;
+}
+
+// Adds a rendition to what goes out: joined into the one before it where both are of
+// that form (ESC [ 93 m and ESC [ 41 m are ESC [ 93;41 m), as such sequences may be.
+void AddRendition(std::string& out, size_t since, const std::string& rendition) {
+  size_t last = out.rfind("\x1b[");
+  if (last != std::string::npos && last >= since && IsRendition(std::string_view(out).substr(last)) && IsRendition(rendition)) {
+    out.pop_back();
+    out += ';' + rendition.substr(2);
+    return;
+  }
+  out += rendition;
+}
+
 void KeepShorter(std::optional<std::string>& best, std::optional<std::string> candidate) {
   if (candidate && (!best || candidate->size() < best->size())) best = std::move(candidate);
 }
@@ -129,11 +147,12 @@ void PagePainter::SetPen(std::string& out, const Pen& pen) {
         terminal_.resetAttributes.find(terminal_.leaveLineDrawing) == std::string::npos)
       out += terminal_.leaveLineDrawing;
   }
-  if (pen.bold && !from.bold) out += terminal_.bold;
-  if (pen.blink && !from.blink) out += terminal_.blink;
-  if (pen.reverse && !from.reverse) out += terminal_.reverse;
-  if (pen.foreground != from.foreground) out += Filled(terminal_.foreground, pen.foreground);
-  if (pen.background != from.background) out += Filled(terminal_.background, pen.background);
+  size_t start = out.size();
+  if (pen.bold && !from.bold) AddRendition(out, start, terminal_.bold);
+  if (pen.blink && !from.blink) AddRendition(out, start, terminal_.blink);
+  if (pen.reverse && !from.reverse) AddRendition(out, start, terminal_.reverse);
+  if (pen.foreground != from.foreground) AddRendition(out, start, Filled(terminal_.foreground, pen.foreground));
+  if (pen.background != from.background) AddRendition(out, start, Filled(terminal_.background, pen.background));
   if (pen.lineDrawing != from.lineDrawing) out += pen.lineDrawing ? terminal_.enterLineDrawing : terminal_.leaveLineDrawing;
   pen_ = pen;
 }
