@@ -41,6 +41,7 @@ class Dos {
   std::vector<std::string>& environment() { return environment_; }
   // Bytes that writes to files may still add; none set means the host's disk decides.
   void SetDiskSpace(std::optional<uint64_t> bytes) { files_.SetDiskSpace(bytes); }
+  FileTable& files() { return files_; }
   // Everything written to standard output, as bytes.
   const std::string& standardOutput() const { return stdout_; }
   // The command lines the command interpreter has run.

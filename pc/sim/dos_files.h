@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +39,10 @@ class FileTable {
   uint16_t Delete(const std::string& dosName);
   uint16_t Rename(const std::string& from, const std::string& to);
 
+  // A host file that a name stands for in the current directory while that has no file
+  // of the name: an installed program's data file, found as DOS programs find theirs.
+  void SetStandIn(const std::string& dosName, std::string hostPath);
+
   bool IsDevice(int file) const { return file == kConsole || file == kPrinter; }
   bool IsOpen(int file) const;
   void SetDiskSpace(std::optional<uint64_t> bytes) { diskSpace_ = bytes; }
@@ -57,6 +62,7 @@ class FileTable {
 
   std::vector<OpenFile> files_;
   std::optional<uint64_t> diskSpace_;
+  std::map<std::string, std::string> standIns_;  // by the name in capitals
 };
 
 }  // namespace sim
