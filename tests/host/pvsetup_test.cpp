@@ -3,8 +3,10 @@
 // terminal given back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/host/tmux_session.h"
@@ -99,6 +101,23 @@ TEST_F(Pvsetup, AFailedSaveIsReportedAfterTheTerminalIsBackWithAnErrorCode) {
   ASSERT_TRUE(tmux_->WaitForText("[exit 1]")) << tmux_->Screen();
   EXPECT_TRUE(tmux_->WaitForText("Error creating no-such-directory/palaver.cnf"));
   EXPECT_TRUE(tmux_->WaitForText("[modes kept]"));
+}
+
+TEST_F(Pvsetup, KeysTypedWhileTheTerminalIsTooSmallWaitUntilItIsLargeEnough) {
+  Start();
+  tmux_->Resize(70, 20);
+  ASSERT_TRUE(tmux_->WaitForText("The terminal is 70 × 20")) << tmux_->Screen();
+  // The end, and Y to the save question: unseen, they must not save and end.
+  for (const char* key : {"Escape", "Enter"}) {
+    tmux_->SendKeys({key});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // past the escape delay: Esc, not Alt+Enter
+  }
+  EXPECT_NE(tmux_->Screen().find("The terminal is 70 × 20"), std::string::npos) << tmux_->Screen();
+  EXPECT_FALSE(std::filesystem::exists(directory_.path() / "palaver.cnf"));
+
+  tmux_->Resize(80, 25);
+  ASSERT_TRUE(tmux_->WaitForText("[exit 0]")) << tmux_->Screen();
+  EXPECT_TRUE(std::filesystem::exists(directory_.path() / "palaver.cnf"));
 }
 
 }  // namespace
