@@ -103,6 +103,22 @@ TEST_F(Pvsetup, AFailedSaveIsReportedAfterTheTerminalIsBackWithAnErrorCode) {
   EXPECT_TRUE(tmux_->WaitForText("[modes kept]"));
 }
 
+TEST_F(Pvsetup, PagingSoundEightRunsTheBatchFileThroughThePcsOwnInterpreter) {
+  TempDirectory::Write("SOUND.BAT", "ECHO Ring from the batch file\r\n");
+  tmux_->Run("unset COMSPEC; " + Reporting("env LC_ALL=C.UTF-8 TERM=tmux-256color " + ShellQuoted(PVSETUP) + " palaver.cnf"));
+  ASSERT_TRUE(tmux_->WaitForText("(1) Edit Palaver configuration parameters.")) << tmux_->Screen();
+  Keys({"1", "Down", "8"});
+  ASSERT_TRUE(tmux_->WaitForText("Sound made when Sysop is paged   : 8")) << tmux_->Screen();
+  tmux_->SendKeys({"F2"});  // the page comes back as it was: nothing to wait for on the screen
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Keys({"Escape", "3"});
+  ASSERT_TRUE(tmux_->WaitForText("Save configuration file (Y/N): Y")) << tmux_->Screen();
+  tmux_->SendKeys({"N", "Enter"});
+  ASSERT_TRUE(tmux_->WaitForText("[exit 0]")) << tmux_->Screen();
+  // What the batch file wrote to standard output, shown once the terminal is back.
+  EXPECT_NE(tmux_->Screen().find("Ring from the batch file"), std::string::npos) << tmux_->Screen();
+}
+
 TEST_F(Pvsetup, KeysTypedWhileTheTerminalIsTooSmallWaitUntilItIsLargeEnough) {
   Start();
   tmux_->Resize(70, 20);

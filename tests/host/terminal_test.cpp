@@ -203,10 +203,11 @@ TEST_F(Terminal, ASignalThatEndsTheProgramGivesTheTerminalBackFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(strsignal(c.signal)) + ", " + c.how);
     std::string done = "[run " + std::to_string(++run) + " done]";
-    // No core file where the test runs; the mark is worked out by the shell, so that
-    // the command line typed does not show it already.
-    tmux_->Run("clear; ulimit -c 0; echo 'before the program'; " + Reporting(Demo()) + "; echo \"[run $((" +
-               std::to_string(run) + ")) done]\"");
+    // No core file where the test runs, and no sanitizer's report of a fault that was
+    // only sent; the mark is worked out by the shell, so that the command line typed does
+    // not show it already.
+    tmux_->Run("clear; ulimit -c 0; echo 'before the program'; " + Reporting("ASAN_OPTIONS=handle_segv=0 " + Demo()) +
+               "; echo \"[run $((" + std::to_string(run) + ")) done]\"");
     ASSERT_TRUE(tmux_->WaitForText("Box and colours")) << tmux_->Screen();
     pid_t program = tmux_->ProgramPid();
     ASSERT_GT(program, 0);
