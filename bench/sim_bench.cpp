@@ -1,6 +1,8 @@
 // What the simulated PC's busiest paths cost on the host: a timer tick through the BIOS
 // handler, a key from its scan codes into the BIOS buffer, and a software interrupt
-// through the seam. Each is repeated and reported with its minimum and median.
+// through the seam. The tick and the key are measured as they are and again through
+// the chooser's resident kernel (argument 1), whose handlers see every one of them.
+// Each is repeated and reported with its minimum and median.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include "pc/pc.h"
 #include "pc/sim/keyboard.h"
 #include "pc/sim/machine.h"
+#include "tests/chooser/kernel_fixture.h"
 
 namespace {
 
@@ -20,19 +23,21 @@ double Minimum(const std::vector<double>& values) { return *std::min_element(val
 // IRQ 0 raised, delivered, and the BIOS's interrupt 08h counting the tick, calling
 // interrupt 1Ch and ending the interrupt.
 void TimerTick(benchmark::State& state) {
-  sim::Machine machine;
-  for (auto _ : state) machine.PassToNextTick();
+  test::KernelFixture pc;
+  if (state.range(0)) pc.InstallResident();
+  for (auto _ : state) pc.machine.PassToNextTick();
   benchmark::DoNotOptimize(pc::PeekWord({0x40, 0x6C}));
 }
 
 // A key pressed and released: two scan codes through port 60h and IRQ 1 into the BIOS
 // keyboard handler, which stores the key. The buffer is emptied again each time.
 void KeyPress(benchmark::State& state) {
-  sim::Machine machine;
+  test::KernelFixture pc;
+  if (state.range(0)) pc.InstallResident();
   constexpr auto kA = static_cast<sim::Key>(0x1E);
   for (auto _ : state) {
-    machine.keyboard().Tap(kA);
-    machine.DeliverInterrupts();
+    pc.machine.keyboard().Tap(kA);
+    pc.machine.DeliverInterrupts();
     pc::PokeWord(kBufferHead, pc::PeekWord(kBufferTail));
   }
 }
@@ -60,8 +65,8 @@ void DosCall(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(TimerTick)->Repetitions(10)->ComputeStatistics("min", Minimum)->ReportAggregatesOnly();
-BENCHMARK(KeyPress)->Repetitions(10)->ComputeStatistics("min", Minimum)->ReportAggregatesOnly();
+BENCHMARK(TimerTick)->Arg(0)->Arg(1)->Repetitions(10)->ComputeStatistics("min", Minimum)->ReportAggregatesOnly();
+BENCHMARK(KeyPress)->Arg(0)->Arg(1)->Repetitions(10)->ComputeStatistics("min", Minimum)->ReportAggregatesOnly();
 BENCHMARK(BiosCall)->Repetitions(10)->ComputeStatistics("min", Minimum)->ReportAggregatesOnly();
 BENCHMARK(DosCall)->Repetitions(10)->ComputeStatistics("min", Minimum)->ReportAggregatesOnly();
 

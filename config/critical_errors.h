@@ -19,7 +19,10 @@ class CriticalErrorsFail {
  private:
   static constexpr uint8_t kCriticalErrorVector = 0x24;
   static constexpr uint8_t kFailTheCall = 3;
-  static void Fail(pc::Regs& regs) { regs.SetAl(kFailTheCall); }
+  static pc::HandlerEnd Fail(pc::Regs& regs) {
+    regs.SetAl(kFailTheCall);
+    return pc::kReturnFromInterrupt;
+  }
 
   pc::FarPtr previous_;
 };

@@ -40,9 +40,20 @@ Text<10> DateText(Date date) {
 }
 
 uint32_t ClockSeconds() {
-  // 1573040 ticks make a day of 86400 seconds: 19663 ticks are 1080 seconds.
-  uint32_t ticks = static_cast<uint32_t>(pc::PeekWord({0x40, 0x6E})) << 16 | pc::PeekWord({0x40, 0x6C});
-  return ticks * 1080 / 19663;
+  // The two words of the count are read again if the high one changed in between: a
+  // tick that carries into it would otherwise give a reading an hour off.
+  uint16_t high, low;
+  do {
+    high = pc::PeekWord({0x40, 0x6E});
+    low = pc::PeekWord({0x40, 0x6C});
+  } while (pc::PeekWord({0x40, 0x6E}) != high);
+  uint32_t ticks = static_cast<uint32_t>(high) << 16 | low;
+  // Hundredths are ticks × 327680 / 59659 (5 × 65536 / 59659), worked out in 32 bits:
+  // whole 59659s of ticks first, then the rest in two steps that cannot overflow.
+  constexpr uint32_t kTicks = 59659;
+  uint32_t rest = ticks % kTicks * 5;
+  uint32_t hundredths = ticks / kTicks * 327680 + rest / kTicks * 65536 + (rest % kTicks) * 65536 / kTicks;
+  return hundredths / 100;
 }
 
 Text<8> TimeText(uint32_t seconds) {

@@ -38,7 +38,11 @@ uint16_t ScreenSegment() { return segmentOverride ? segmentOverride : AdapterSeg
 void UseScreenSegment(uint16_t segment) { segmentOverride = segment; }
 
 void WriteText(std::string_view text, int16_t row, int16_t column, TextAttr attr) {
-  pc::FarPtr at = Cell(ScreenSegment(), row, column);
+  WriteText(ScreenSegment(), text, row, column, attr);
+}
+
+void WriteText(uint16_t segment, std::string_view text, int16_t row, int16_t column, TextAttr attr) {
+  pc::FarPtr at = Cell(segment, row, column);
   for (char c : text) {
     pc::PokeWord(at, static_cast<uint16_t>(attr << 8 | static_cast<uint8_t>(c)));
     at = at.Plus(2);
@@ -90,6 +94,11 @@ void RestoreRectangle(int16_t top, int16_t left, int16_t bottom, int16_t right, 
     pc::WriteFar(Cell(ScreenSegment(), row, left), buffer.first(width));
     buffer = buffer.subspan(width);
   }
+}
+
+void CopyMemory(pc::FarPtr from, pc::FarPtr to, uint16_t bytes) {
+  for (uint16_t i = 0; i + 1 < bytes; i = static_cast<uint16_t>(i + 2)) pc::PokeWord(to.Plus(i), pc::PeekWord(from.Plus(i)));
+  if (bytes % 2) pc::PokeByte(to.Plus(static_cast<uint16_t>(bytes - 1)), pc::PeekByte(from.Plus(static_cast<uint16_t>(bytes - 1))));
 }
 
 void SaveScreen(std::span<uint8_t, kPageBytes> buffer) { pc::ReadFar({ScreenSegment(), 0}, buffer); }

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "pc/pc.h"
+
 using TextAttr = uint8_t;
 
 namespace console {
@@ -26,6 +28,8 @@ uint16_t AdapterSegment();
 
 // Cells written at (row - 1) × 160 + (column - 1) × 2; the cursor does not move.
 void WriteText(std::string_view text, int16_t row, int16_t column, TextAttr attr);
+// The same into the text page at `segment`: a resident program keeps its own.
+void WriteText(uint16_t segment, std::string_view text, int16_t row, int16_t column, TextAttr attr);
 // The same in the current colour; on a CGA each cell waits for the retrace, which
 // keeps the snow off its screen.
 void WriteTextInCurrentColour(std::string_view text, int16_t row, int16_t column);
@@ -46,6 +50,9 @@ void FillRectangle(int16_t top, int16_t left, int16_t bottom, int16_t right, Tex
 // 2 × width × height bytes.
 void SaveRectangle(int16_t top, int16_t left, int16_t bottom, int16_t right, std::span<uint8_t> buffer);
 void RestoreRectangle(int16_t top, int16_t left, int16_t bottom, int16_t right, std::span<const uint8_t> buffer);
+// A plain copy of `bytes` bytes from one far place to another, a word at a time.
+void CopyMemory(pc::FarPtr from, pc::FarPtr to, uint16_t bytes);
+
 // The whole text page, 4000 bytes, to and from the program's memory.
 void SaveScreen(std::span<uint8_t, kPageBytes> buffer);
 void RestoreScreen(std::span<const uint8_t, kPageBytes> buffer);

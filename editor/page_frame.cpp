@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "console/checksum.h"
 #include "console/screen.h"
 
 namespace editor {
@@ -14,24 +15,17 @@ constexpr std::string_view kStatusTemplate =
     "          \xC4\xC4            \xC4\xC4\xBD";
 static_assert(kStatusTemplate.size() == 80);
 
-template <typename Byte>
-constexpr uint16_t Checksum(Byte* text, size_t size) {
-  uint16_t sum = 0;
-  for (size_t i = 0; i < size; ++i) sum = static_cast<uint16_t>((sum << 3 | sum >> 13) ^ static_cast<uint8_t>(text[i]));
-  return sum;
-}
-
 // The title's checksum, kept as a number of its own: a title patched in the program
 // file no longer matches it.
 constexpr uint16_t kTitleChecksum = 0xA44A;
-static_assert(Checksum(kTitle.data(), kTitle.size()) == kTitleChecksum, "the title and its checksum go together");
+static_assert(console::Checksum(kTitle.data(), kTitle.size()) == kTitleChecksum, "the title and its checksum go together");
 
 }  // namespace
 
 bool TitleIntact() {
   // Read at run time, from the program's own data, not folded by the compiler.
   const volatile char* title = kTitle.data();
-  return Checksum(title, kTitle.size()) == kTitleChecksum;
+  return console::Checksum(title, kTitle.size()) == kTitleChecksum;
 }
 
 void DrawPageFrame(const Editor& editor) {

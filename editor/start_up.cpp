@@ -44,6 +44,8 @@ void TakeScreen(Editor& editor) {
 }  // namespace
 
 void StartUp(Editor& editor) {
+  // Paging sound 8 starts the command interpreter, which needs memory of its own.
+  dos::ShrinkToImage();
   console::CursorState cursor = console::ReadCursor();
   editor.cursorStartLine = cursor.startLine;
   editor.cursorStopLine = cursor.stopLine;

@@ -48,9 +48,8 @@ std::vector<int> CaughtSignals() {
 // of eighteen. The ticks in between still all arrive, as the machine catches up.
 uint64_t NextSecondOfTheDay(sim::Machine& machine) {
   uint32_t ticks = machine.memory().Dword(sim::bda::At(sim::bda::kTickCount));
-  // 19663 ticks are 1080 seconds, as DOS reckons the time of day.
-  uint64_t second = ticks * uint64_t{1080} / 19663;
-  uint64_t nextSecondTick = std::min<uint64_t>(((second + 1) * 19663 + 1079) / 1080, sim::bda::kTicksPerDay);
+  uint64_t second = sim::bda::HundredthsOfTicks(ticks) / 100;
+  uint64_t nextSecondTick = std::min<uint64_t>(sim::bda::FirstTickOf((second + 1) * 100), sim::bda::kTicksPerDay);
   uint64_t ticksLeft = std::max<uint64_t>(nextSecondTick - ticks, 1);
   return (machine.Ticks() + ticksLeft) * sim::kCountsPerTick;
 }

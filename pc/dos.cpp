@@ -222,34 +222,33 @@ void Exit(uint8_t code) {
   }
 }
 
-int16_t GetEnvironment(std::string_view name, std::span<uint8_t> into) {
-  uint16_t environment = pc::PeekWord({CurrentPsp(), 0x2C});
-  if (environment == 0) return -1;
-  // The block is a list of NAME=value strings, each ending in a zero, closed by an
-  // empty string; it never exceeds 32 KiB.
+int32_t FindInEnvironment(uint16_t environment, std::string_view name) {
+  // NAME=value entries, each ending in a zero, closed by an empty entry; the block never
+  // exceeds 32 KiB.
+  constexpr uint16_t kLargest = 0x8000;
   uint16_t at = 0;
-  while (at < 0x8000 && pc::PeekByte({environment, at}) != 0) {
-    bool matches = true;
+  while (at < kLargest && pc::PeekByte({environment, at}) != 0) {
     uint16_t i = 0;
-    for (; i < name.size(); ++i) {
-      if (pc::PeekByte({environment, static_cast<uint16_t>(at + i)}) != static_cast<uint8_t>(name[i])) {
-        matches = false;
-        break;
-      }
-    }
-    if (matches && pc::PeekByte({environment, static_cast<uint16_t>(at + i)}) == '=') {
-      uint16_t from = static_cast<uint16_t>(at + i + 1);
-      int16_t length = 0;
-      for (uint8_t c; (c = pc::PeekByte({environment, static_cast<uint16_t>(from + length)})) != 0; ++length) {
-        if (static_cast<size_t>(length) < into.size()) into[static_cast<size_t>(length)] = c;
-        if (length == 0x7FFE) break;
-      }
-      return length;
-    }
-    while (at < 0x8000 && pc::PeekByte({environment, at}) != 0) ++at;
+    while (i < name.size() && pc::PeekByte({environment, static_cast<uint16_t>(at + i)}) == static_cast<uint8_t>(name[i])) ++i;
+    if (i == name.size() && pc::PeekByte({environment, static_cast<uint16_t>(at + i)}) == '=') return at + i + 1;
+    while (at < kLargest && pc::PeekByte({environment, at}) != 0) ++at;
     ++at;
   }
   return -1;
+}
+
+int16_t GetEnvironment(std::string_view name, std::span<uint8_t> into) {
+  uint16_t environment = pc::PeekWord({CurrentPsp(), 0x2C});
+  if (environment == 0) return -1;
+  int32_t found = FindInEnvironment(environment, name);
+  if (found < 0) return -1;
+  auto from = static_cast<uint16_t>(found);
+  int16_t length = 0;
+  for (uint8_t c; (c = pc::PeekByte({environment, static_cast<uint16_t>(from + length)})) != 0; ++length) {
+    if (static_cast<size_t>(length) < into.size()) into[static_cast<size_t>(length)] = c;
+    if (length == 0x7FFE) break;
+  }
+  return length;
 }
 
 uint8_t CommandTail(std::span<uint8_t, 127> into) {

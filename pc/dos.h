@@ -71,6 +71,30 @@ void SetVector(uint8_t n, pc::FarPtr handler);  // 25h
 
 uint16_t CurrentPsp();  // 62h: the running program's segment prefix
 
+// Shrinks the program's memory block to its image (4Ah): DOS gives a program all the
+// memory there is, and it must give back what it does not need before DOS can start
+// another program or lend it a block.
+Result ShrinkToImage();
+
+// Memory blocks: the segment of a new block of `paragraphs` (48h), freeing one (49h),
+// and the first memory control block of the chain (52h: the word before the list).
+Result AllocateMemory(uint16_t paragraphs);
+Result FreeMemory(uint16_t segment);
+uint16_t FirstMemoryBlock();
+
+// The current process (51h, 50h) and disk transfer address (2Fh, 1Ah), which a
+// resident program makes its own while it works and gives back afterwards.
+uint16_t GetProcess();
+void SetProcess(uint16_t psp);
+pc::FarPtr GetDiskTransferAddress();
+void SetDiskTransferAddress(pc::FarPtr at);
+
+// The far address of DOS's busy byte, the InDOS flag (34h).
+pc::FarPtr InDosFlagAddress();
+
+// Ends the program and keeps `paragraphs` of its memory from its prefix on (31h).
+[[noreturn]] void KeepResident(uint8_t code, uint16_t paragraphs);
+
 // Runs a program (4Bh 00h) with a command tail (without its length byte and CR) and the
 // caller's environment; the value is the program's exit code (4Dh).
 Result Exec(std::string_view program, std::string_view tail);
@@ -80,6 +104,10 @@ uint16_t DesqviewVersion();
 
 // Ends the program (4Ch) with an exit code.
 [[noreturn]] void Exit(uint8_t code);
+
+// Where the value of `name` (case matters) begins in the environment block at
+// `environment`, the offset after its "="; -1 when the block has no such variable.
+int32_t FindInEnvironment(uint16_t environment, std::string_view name);
 
 // The value of a variable in the program's environment block, copied into `into`;
 // the length of the value, or -1 when the variable is not there.

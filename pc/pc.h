@@ -67,13 +67,52 @@ void DisableInterrupts();
 void EnableInterrupts();
 
 // A handler of ours. It receives the registers of the interrupted code or of the caller
-// of the software interrupt and may change them, as an assembly handler would.
-using Handler = void (*)(Regs& regs);
-// The far address at which the handler can be called: the value to put in a vector.
+// of the software interrupt, with the flags it had (the interrupt flag among them), and
+// may change them, as an assembly handler would. It ends in one of three ways.
+struct HandlerEnd {
+  enum Kind : uint8_t { kIret, kRetf, kPassOn };
+  Kind kind = kIret;
+  FarPtr to{};
+};
+// IRET: the interrupted code goes on with the registers and flags as the handler left
+// them in `regs` (so a handler that sets the interrupt flag there returns with
+// interrupts enabled).
+inline constexpr HandlerEnd kReturnFromInterrupt{HandlerEnd::kIret};
+// RETF: the same registers and flags, but the caller's own flags word stays on its
+// stack, as DOS's absolute disk services (25h, 26h) return.
+inline constexpr HandlerEnd kReturnLeavingFlags{HandlerEnd::kRetf};
+// A far jump to another handler with interrupts disabled, `regs` as the handler left
+// them: that handler returns straight to the interrupted code.
+constexpr HandlerEnd PassOn(FarPtr handler) { return {HandlerEnd::kPassOn, handler}; }
+
+using Handler = HandlerEnd (*)(Regs& regs);
+// The far address at which the handler can be called: the value to put in a vector. It
+// lies in the running copy of the program, at the same offset in every copy.
 FarPtr HandlerAddress(Handler handler);
-// Calls the handler at a far address as an interrupt (pushf, call far) and comes back:
-// how a handler of ours passes an interrupt on to the one it replaced.
+// Calls the handler at a far address as an interrupt (pushf, call far) and comes back
+// with its registers and flags; the interrupt flag stays as it is for the call. The
+// stack is as before afterwards, also after a handler that leaves a flags word on it.
 void CallHandler(FarPtr handler, Regs& regs);
+
+// The stack, SS:SP, is machine state. A handler must return on the stack it was
+// entered on: on a PC anything else crashes.
+FarPtr StackPointer();
+// Runs `body` on the stack whose top is `top`, with interrupts disabled across the
+// switch. The stack in use until then is kept, as a far address, at `keep`. `body`
+// never returns: it ends with ReturnToStack, which makes this call return.
+void RunOnStack(FarPtr top, FarPtr keep, void (*body)());
+// Switches back to a stack kept by RunOnStack, with interrupts disabled, and returns
+// from that RunOnStack with interrupts still disabled.
+[[noreturn]] void ReturnToStack(FarPtr stack);
+
+// The program's own data that its handlers and other copies of it must find: a block
+// in its own memory at the same offset in every copy. Its layout is the program's. In
+// a handler it is the data of the copy that placed the handler.
+inline constexpr uint16_t kProgramDataSize = 512;
+FarPtr ProgramData();
+// The paragraphs of the program's image, from its prefix to the end of its stack: what
+// it keeps of the memory DOS gave it.
+uint16_t ImageParagraphs();
 
 // Where a polling loop waits. It does nothing on a real PC; on the simulated one, time
 // passes and hardware interrupts arrive here.

@@ -35,4 +35,10 @@ inline constexpr uint16_t kKeyboardMode = 0x96;    // bit 1: the last code was t
 
 inline constexpr uint32_t kTicksPerDay = 0x1800B0;
 
+// The time of day as DOS reckons it from the tick count: 59659 ticks are 327680
+// hundredths of a second.
+constexpr uint64_t HundredthsOfTicks(uint64_t ticks) { return ticks * 327680 / 59659; }
+// The first tick at which that reckoning reaches `hundredths`.
+constexpr uint64_t FirstTickOf(uint64_t hundredths) { return (hundredths * 59659 + 327679) / 327680; }
+
 }  // namespace sim::bda

@@ -203,8 +203,8 @@ void InstallKeyboardBios(Machine& machine) {
   mem.SetWord(bda::At(bda::kBufferStart), bda::kBuffer);
   mem.SetWord(bda::At(bda::kBufferEnd), bda::kBuffer + 32);
   auto bios = std::make_shared<KeyboardBios>(machine);
-  machine.SetVector(0x09, machine.PlaceCode(kBiosSegment, [bios](pc::Regs& r) { bios->HandleIrq(r); }));
-  machine.SetVector(0x16, machine.PlaceCode(kBiosSegment, [bios](pc::Regs& r) { bios->HandleService(r); }));
+  machine.SetVector(0x09, machine.PlaceService(kBiosSegment, [bios](pc::Regs& r) { bios->HandleIrq(r); }));
+  machine.SetVector(0x16, machine.PlaceService(kBiosSegment, [bios](pc::Regs& r) { bios->HandleService(r); }));
 }
 
 }  // namespace sim

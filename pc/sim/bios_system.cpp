@@ -25,7 +25,8 @@ void PrinterService(Machine& machine, pc::Regs& r) {
   if (r.dx > 2) return;
   uint16_t port = machine.memory().Word(bda::At(static_cast<uint16_t>(bda::kPrinterPorts + 2 * r.dx)));
   if (port == 0) return;
-  Printer empty{kEmptyPortStatus, {}};
+  Printer empty;
+  empty.status = kEmptyPortStatus;
   const uint16_t* attached = std::find(std::begin(kPrinterPortAddresses), std::end(kPrinterPortAddresses), port);
   Printer& printer = attached == std::end(kPrinterPortAddresses)
                          ? empty
@@ -37,6 +38,7 @@ void PrinterService(Machine& machine, pc::Regs& r) {
         r.SetAh(printer.status);
       } else {
         // A busy printer makes the BIOS give up after its wait.
+        if (!(printer.status & kNotBusy)) machine.Busy(printer.timeOutTicks);
         r.SetAh(printer.status & kNotBusy ? printer.status : printer.status | kTimeOut);
       }
       break;
@@ -60,12 +62,15 @@ void InstallSystemBios(Machine& machine) {
   Memory& mem = machine.memory();
   // No disks or serial ports here: their services answer as a BIOS without the function,
   // never as a call that did its work.
-  machine.SetVector(0x13, machine.PlaceCode(kBiosSegment, Unsupported));
-  machine.SetVector(0x14, machine.PlaceCode(kBiosSegment, Unsupported));
-  machine.SetVector(0x11, machine.PlaceCode(kBiosSegment, [&mem](pc::Regs& r) { r.ax = mem.Word(bda::At(bda::kEquipment)); }));
-  machine.SetVector(0x12, machine.PlaceCode(kBiosSegment, [&mem](pc::Regs& r) { r.ax = mem.Word(bda::At(bda::kMemoryKiB)); }));
-  machine.SetVector(0x15, machine.PlaceCode(kBiosSegment, [&machine](pc::Regs& r) { SystemService(machine, r); }));
-  machine.SetVector(0x17, machine.PlaceCode(kBiosSegment, [&machine](pc::Regs& r) { PrinterService(machine, r); }));
+  machine.SetVector(0x13, machine.PlaceService(kBiosSegment, [&machine](pc::Regs& r) {
+    machine.Busy(machine.disk().accessTicks);
+    Unsupported(r);
+  }));
+  machine.SetVector(0x14, machine.PlaceService(kBiosSegment, Unsupported));
+  machine.SetVector(0x11, machine.PlaceService(kBiosSegment, [&mem](pc::Regs& r) { r.ax = mem.Word(bda::At(bda::kEquipment)); }));
+  machine.SetVector(0x12, machine.PlaceService(kBiosSegment, [&mem](pc::Regs& r) { r.ax = mem.Word(bda::At(bda::kMemoryKiB)); }));
+  machine.SetVector(0x15, machine.PlaceService(kBiosSegment, [&machine](pc::Regs& r) { SystemService(machine, r); }));
+  machine.SetVector(0x17, machine.PlaceService(kBiosSegment, [&machine](pc::Regs& r) { PrinterService(machine, r); }));
 }
 
 }  // namespace sim

@@ -42,8 +42,8 @@ void TimeOfDay(Machine& machine, pc::Regs& r) {
 }  // namespace
 
 void InstallTimerBios(Machine& machine) {
-  machine.SetVector(0x08, machine.PlaceCode(kBiosSegment, [&machine](pc::Regs&) { Tick(machine); }));
-  machine.SetVector(0x1A, machine.PlaceCode(kBiosSegment, [&machine](pc::Regs& r) { TimeOfDay(machine, r); }));
+  machine.SetVector(0x08, machine.PlaceService(kBiosSegment, [&machine](pc::Regs&) { Tick(machine); }));
+  machine.SetVector(0x1A, machine.PlaceService(kBiosSegment, [&machine](pc::Regs& r) { TimeOfDay(machine, r); }));
 }
 
 }  // namespace sim

@@ -146,7 +146,7 @@ class VideoBios {
 
 void InstallVideoBios(Machine& machine) {
   auto bios = std::make_shared<VideoBios>(machine);
-  machine.SetVector(0x10, machine.PlaceCode(kBiosSegment, [bios](pc::Regs& r) { bios->Handle(r); }));
+  machine.SetVector(0x10, machine.PlaceService(kBiosSegment, [bios](pc::Regs& r) { bios->Handle(r); }));
 }
 
 }  // namespace sim

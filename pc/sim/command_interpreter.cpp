@@ -143,6 +143,7 @@ bool RunBatch(const std::string& name, int depth) {
 }  // namespace
 
 void CommandInterpreter() {
+  dos::ShrinkToImage();
   std::array<uint8_t, 127> tail;
   std::string line(reinterpret_cast<const char*>(tail.data()), dos::CommandTail(tail));
   line = Trim(line);

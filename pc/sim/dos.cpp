@@ -27,15 +27,43 @@ int DaysSince1980(int year, int month, int day) {
 Dos::Dos(Machine& machine) : m_(machine), arena_(machine.memory(), kArenaStart, kArenaEnd) {}
 
 void Dos::Start() {
-  m_.SetVector(0x21, m_.PlaceCode(kCodeSegment, [this](pc::Regs& r) { Handle(r); }));
-  m_.SetVector(0x20, m_.PlaceCode(kCodeSegment, [](pc::Regs&) { throw ProgramEnded{0, false}; }));
+  m_.SetVector(0x21, m_.PlaceService(kCodeSegment, [this](pc::Regs& r) { Handle(r); }));
+  m_.SetVector(0x20, m_.PlaceService(kCodeSegment, [](pc::Regs&) { throw ProgramEnded{0, false}; }));
+  // The absolute disk services return with the caller's flags still on its stack.
+  auto disk = [this](pc::Regs& r) {
+    AbsoluteDisk(r);
+    return pc::kReturnLeavingFlags;
+  };
+  m_.SetVector(0x25, m_.PlaceCode(kCodeSegment, disk));
+  m_.SetVector(0x26, m_.PlaceCode(kCodeSegment, disk));
   m_.memory().SetWord({kDataSegment, kListOfLists - 2}, arena_.first());
   InstallProgram("C:\\COMMAND.COM", CommandInterpreter);
-  // The process that is current before any program starts: the command interpreter
-  // at the prompt, with the environment that programs inherit.
+  // The process that is current before any program starts: the primary command
+  // interpreter at the prompt, with the environment that programs inherit, keeping
+  // only its image.
   uint16_t environment = BuildEnvironment(environment_, "C:\\COMMAND.COM");
-  currentPsp_ = CreateProcess(environment, "");
+  currentPsp_ = CreateProcess(environment, "", kPrimaryShell);
   arena_.SetOwner(environment, currentPsp_);
+  arena_.Resize(currentPsp_, Image::kParagraphs);
+  diskTransferAddress_ = {currentPsp_, 0x80};
+  m_.SetStackPointer({currentPsp_, Image::kStackTop});
+  m_.SetCodeSegment(currentPsp_);
+}
+
+void Dos::SetVersion(uint8_t major, uint8_t minor) {
+  versionMajor_ = major;
+  versionMinor_ = minor;
+}
+
+void Dos::AbsoluteDisk(pc::Regs& r) {
+  // This PC has no disk that DOS could read sector by sector: the BIOS is asked, and
+  // the drive is reported not ready.
+  pc::Regs disk;
+  disk.ax = 0x0201;
+  disk.dx = r.al();
+  m_.Interrupt(0x13, disk);
+  r.ax = 0x8002;
+  r.SetCarry(true);
 }
 
 void Dos::SetDate(uint16_t year, uint8_t month, uint8_t day) {
@@ -82,7 +110,7 @@ void Dos::Handle(pc::Regs& r) {
   } leave{mem, inDos};
 
   r.SetCarry(false);
-  if (HandleConsole(r) || HandleFiles(r) || HandleProcesses(r)) return;
+  if (HandleKeyboardInput(r) || HandleConsole(r) || HandleFiles(r) || HandleProcesses(r)) return;
   r.ax = 1;  // invalid function
   r.SetCarry(true);
 }
@@ -90,68 +118,9 @@ void Dos::Handle(pc::Regs& r) {
 bool Dos::HandleConsole(pc::Regs& r) {
   switch (r.ah()) {
     case 0x02: WriteConsole(r.dl()); return true;
-    case 0x06: {
-      if (r.dl() != 0xFF) {
-        WriteConsole(r.dl());
-        return true;
-      }
-      if (pendingScanCode_) {  // the second half of an extended key
-        r.SetAl(pendingScanCode_);
-        pendingScanCode_ = 0;
-        r.SetZero(false);
-        return true;
-      }
-      pc::Regs key;
-      key.ax = 0x0100;
-      m_.Interrupt(0x16, key);
-      if (key.Zero()) {
-        r.SetAl(0);
-        r.SetZero(true);
-        return true;
-      }
-      key.ax = 0x0000;
-      m_.Interrupt(0x16, key);
-      if (key.al() == 0) pendingScanCode_ = key.ah();
-      r.SetAl(key.al());
-      r.SetZero(false);
-      return true;
-    }
-    case 0x07:
-    case 0x08: {
-      // Waiting for a key, DOS lets resident programs in through interrupt 28h.
-      bool wasEnabled = m_.InterruptsEnabled();
-      m_.EnableInterrupts();
-      while (!pendingScanCode_) {
-        pc::Regs key;
-        key.ax = 0x0100;
-        m_.Interrupt(0x16, key);
-        if (!key.Zero()) break;
-        pc::Regs idle;
-        m_.Interrupt(0x28, idle);
-        m_.Idle();
-      }
-      if (!wasEnabled) m_.DisableInterrupts();
-      if (pendingScanCode_) {
-        r.SetAl(pendingScanCode_);
-        pendingScanCode_ = 0;
-        return true;
-      }
-      pc::Regs key;
-      m_.Interrupt(0x16, key);
-      if (key.al() == 0) pendingScanCode_ = key.ah();
-      r.SetAl(key.al());
-      return true;
-    }
     case 0x09:
       for (pc::FarPtr at{r.ds, r.dx}; m_.memory().Byte(at) != '$'; at = at.Plus(1)) WriteConsole(m_.memory().Byte(at));
       return true;
-    case 0x0B: {
-      pc::Regs key;
-      key.ax = 0x0100;
-      m_.Interrupt(0x16, key);
-      r.SetAl(pendingScanCode_ || !key.Zero() ? 0xFF : 0x00);
-      return true;
-    }
     case 0x19: r.SetAl(2); return true;  // drive C:
     case 0x25: m_.SetVector(r.al(), {r.ds, r.dx}); return true;
     case 0x35: {
@@ -182,13 +151,13 @@ bool Dos::HandleConsole(pc::Regs& r) {
     case 0x2C: {
       AdvanceDateAtMidnight();
       uint64_t ticks = m_.memory().Dword(bda::At(bda::kTickCount));
-      uint64_t hundredths = ticks * 8640000 / bda::kTicksPerDay;
+      uint64_t hundredths = bda::HundredthsOfTicks(ticks);
       r.cx = static_cast<uint16_t>(hundredths / 360000 << 8 | hundredths / 6000 % 60);
       r.dx = static_cast<uint16_t>(hundredths / 100 % 60 << 8 | hundredths % 100);
       return true;
     }
     case 0x30:
-      r.ax = 0x0005;  // DOS 5.00
+      r.ax = static_cast<uint16_t>(versionMinor_ << 8 | versionMajor_);
       r.bx = 0xFF00;
       r.cx = 0;
       return true;
@@ -201,6 +170,8 @@ bool Dos::HandleConsole(pc::Regs& r) {
 }
 
 bool Dos::HandleFiles(pc::Regs& r) {
+  bool fileCall = r.ah() == 0x3C || r.ah() == 0x5B || (r.ah() >= 0x3D && r.ah() <= 0x42) || r.ah() == 0x56;
+  if (fileCall) m_.Busy(fileCallTicks_);
   auto fail = [&r](uint16_t error) {
     r.ax = error;
     r.SetCarry(true);

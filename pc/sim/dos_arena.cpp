@@ -76,6 +76,28 @@ Arena::Outcome Arena::Allocate(uint16_t paragraphs, uint16_t owner) {
   return {largest, kNotEnoughMemory};
 }
 
+Arena::Outcome Arena::AllocateLargest(uint16_t atLeast, uint16_t owner) {
+  if (!Intact()) return {0, kArenaDestroyed};
+  uint16_t largest = 0, block = 0;
+  for (uint16_t b = first_; b != 0; b = Next(b)) {
+    if (mem_.Word(Owner(b)) == 0 && mem_.Word(Size(b)) > largest) {
+      largest = mem_.Word(Size(b));
+      block = b;
+    }
+  }
+  if (block == 0 || largest < atLeast) return {largest, kNotEnoughMemory};
+  mem_.SetWord(Owner(block), owner);
+  return {static_cast<uint16_t>(block + 1), 0};
+}
+
+uint16_t Arena::OwnerAt(uint16_t segment) const {
+  for (uint16_t b = first_; b != 0; b = Next(b)) {
+    uint32_t end = b + 1u + mem_.Word(Size(b));
+    if (segment > b && segment < end) return mem_.Word(Owner(b));
+  }
+  return 0;
+}
+
 uint16_t Arena::Free(uint16_t segment) {
   if (!Intact()) return kArenaDestroyed;
   if (!IsBlock(segment)) return kBadBlock;

@@ -23,10 +23,16 @@ class Arena {
   uint16_t first() const { return first_; }
 
   Outcome Allocate(uint16_t paragraphs, uint16_t owner);
+  // The largest free block whole, as DOS gives a program started from it; fails when
+  // that block is smaller than `atLeast` paragraphs.
+  Outcome AllocateLargest(uint16_t atLeast, uint16_t owner);
   uint16_t Free(uint16_t segment);                      // error code, 0 when done
   Outcome Resize(uint16_t segment, uint16_t paragraphs);  // segment = largest possible on failure
   void FreeAllOf(uint16_t owner);
   void SetOwner(uint16_t segment, uint16_t owner);
+  // The owner of the allocated block that holds the paragraph at `segment`; 0 when the
+  // paragraph lies in a free block, a control block, or outside the arena.
+  uint16_t OwnerAt(uint16_t segment) const;
 
  private:
   // The control block after b; 0 after the last one, or where the chain is broken.

@@ -2,6 +2,7 @@
 // its end (4Ch, 31h), and the memory blocks it owns.
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 #include "pc/sim/dos.h"
 #include "pc/sim/dos_path.h"
@@ -27,11 +28,17 @@ std::string ProgramName(std::string_view path) {
 void Dos::InstallProgram(std::string_view path, Program program) { programs_[WholeDosPath(path)] = std::move(program); }
 
 pc::FarPtr Dos::HandlerAddress(pc::Handler handler) {
-  auto key = std::make_pair(currentPsp_, handler);
-  auto known = handlers_.find(key);
-  if (known != handlers_.end()) return known->second;
-  pc::FarPtr at = m_.PlaceCode(currentPsp_, [handler](pc::Regs& r) { handler(r); }, currentPsp_);
-  handlers_[key] = at;
+  // One place for each handler, in the order they are first asked for: every copy of a
+  // program has its handlers at the same offsets, as the copies of one program file do.
+  static std::vector<pc::Handler> places;
+  auto known = std::find(places.begin(), places.end(), handler);
+  if (known == places.end()) {
+    if (places.size() == Image::kCodePlaces) throw std::length_error("more handlers than a program's image has places for");
+    known = places.insert(places.end(), handler);
+  }
+  uint16_t segment = m_.CodeSegment();
+  pc::FarPtr at{segment, static_cast<uint16_t>(Image::kCode + 16 * (known - places.begin()))};
+  m_.PlaceProgramCode(at, handler, segment);
   return at;
 }
 
@@ -59,21 +66,30 @@ uint16_t Dos::CopyEnvironment(uint16_t from, std::string_view programPath) {
   return BuildEnvironment(variables, programPath);
 }
 
-uint16_t Dos::CreateProcess(uint16_t environment, std::string_view tail) {
-  Arena::Outcome got = arena_.Allocate(kProgramParagraphs, 0);
+uint16_t Dos::ShellEnvironmentOffset() const {
+  if (versionMajor_ < 3) return 0x0B1C;
+  if (versionMajor_ > 3 || versionMinor_ >= 30) return 0x2C;
+  if (versionMinor_ < 10) return 0x0B69;
+  return versionMinor_ == 10 ? 0x0BD3 : 0x0C05;
+}
+
+uint16_t Dos::CreateProcess(uint16_t environment, std::string_view tail, ProcessKind kind) {
+  // A program gets the largest block there is, as DOS gives a .COM program: it gives
+  // back what it does not need before it can start another.
+  Arena::Outcome got = arena_.AllocateLargest(Image::kParagraphs, 0);
   if (got.error) return 0;
   uint16_t psp = got.segment;
   arena_.SetOwner(psp, psp);
   Memory& mem = m_.memory();
   for (uint16_t i = 0; i < 256; ++i) mem.SetByte({psp, i}, 0);
   mem.SetWord({psp, 0x00}, 0x20CD);  // INT 20h
-  mem.SetWord({psp, 0x02}, kArenaEnd);
-  mem.SetWord({psp, 0x16}, currentPsp_ ? currentPsp_ : psp);
+  mem.SetWord({psp, 0x02}, static_cast<uint16_t>(psp + mem.Word({static_cast<uint16_t>(psp - 1), 3})));
+  mem.SetWord({psp, 0x16}, kind == kPrimaryShell ? psp : currentPsp_);
   // Handles 0-2 are the console, 3 the auxiliary device (none here), 4 the printer;
   // a child also inherits the parent's open files.
   for (uint16_t handle = 0; handle < 20; ++handle) {
     uint8_t file = 0xFF;
-    if (currentPsp_) {
+    if (kind == kChild) {
       file = mem.Byte({currentPsp_, static_cast<uint16_t>(kJobFileTable + handle)});
     } else if (handle <= 4) {
       static constexpr uint8_t kStandard[5] = {FileTable::kConsole, FileTable::kConsole, FileTable::kConsole, 0xFF,
@@ -83,7 +99,11 @@ uint16_t Dos::CreateProcess(uint16_t environment, std::string_view tail) {
     if (file != 0xFF) files_.AddReference(file);
     mem.SetByte({psp, static_cast<uint16_t>(kJobFileTable + handle)}, file);
   }
-  mem.SetWord({psp, 0x2C}, environment);
+  if (kind == kPrimaryShell && ShellEnvironmentOffset() != 0x2C) {
+    mem.SetWord({psp, ShellEnvironmentOffset()}, environment);
+  } else {
+    mem.SetWord({psp, 0x2C}, environment);
+  }
   mem.SetWord({psp, 0x32}, 20);
   mem.SetWord({psp, 0x34}, kJobFileTable);
   mem.SetWord({psp, 0x36}, psp);
@@ -97,10 +117,10 @@ uint16_t Dos::CreateProcess(uint16_t environment, std::string_view tail) {
   return psp;
 }
 
-int Dos::Execute(const Program& program, uint16_t environment, std::string_view tail) {
+int Dos::Execute(const Program& program, uint16_t environment, std::string_view tail, ProcessKind kind) {
   if (environment == 0) return -8;
   uint16_t parent = currentPsp_;
-  uint16_t psp = CreateProcess(environment, tail);
+  uint16_t psp = CreateProcess(environment, tail, kind);
   if (psp == 0) {
     arena_.Free(environment);
     return -8;
@@ -109,33 +129,47 @@ int Dos::Execute(const Program& program, uint16_t environment, std::string_view 
   Memory& mem = m_.memory();
   pc::FarPtr inDos{kDataSegment, kInDos};
   uint8_t parentInDos = mem.Byte(inDos);
+  // DOS keeps the parent's stack in the parent's prefix and goes back to it from there.
+  pc::FarPtr parentStack = m_.StackPointer();
+  mem.SetWord({parent, 0x2E}, parentStack.offset);
+  mem.SetWord({parent, 0x30}, parentStack.segment);
+  uint16_t parentCode = m_.CodeSegment();
+  pc::FarPtr parentTransfer = diskTransferAddress_;
   mem.SetByte(inDos, 0);  // the child runs outside the parent's DOS call
   currentPsp_ = psp;
+  diskTransferAddress_ = {psp, 0x80};
+  m_.SetStackPointer({psp, Image::kStackTop});
+  m_.SetCodeSegment(psp);
+  m_.EnableInterrupts();
 
   ProgramEnded end;
   // Whatever way the program leaves (also a test's script running out), DOS returns
   // to the parent.
   struct Return {
     Dos& dos;
-    uint16_t parent, psp;
+    uint16_t parent, psp, parentCode;
     uint8_t parentInDos;
+    pc::FarPtr parentTransfer;
     const ProgramEnded& end;
     ~Return() {
+      Memory& mem = dos.m_.memory();
       if (!end.resident) {
         for (uint16_t handle = 0; handle < 20; ++handle) {
-          uint8_t file = dos.m_.memory().Byte({psp, static_cast<uint16_t>(kJobFileTable + handle)});
+          uint8_t file = mem.Byte({psp, static_cast<uint16_t>(kJobFileTable + handle)});
           if (file != 0xFF) dos.files_.Close(file);
         }
         dos.arena_.FreeAllOf(psp);
-        dos.m_.RemoveCodeOf(psp);
-        std::erase_if(dos.handlers_, [this](const auto& entry) { return entry.first.first == psp; });
+        dos.m_.ForgetCodeOfFreedMemory();
       }
-      dos.m_.memory().SetByte({kDataSegment, kInDos}, parentInDos);
+      mem.SetByte({kDataSegment, kInDos}, parentInDos);
       dos.currentPsp_ = parent;
+      dos.diskTransferAddress_ = parentTransfer;
+      dos.m_.SetStackPointer({mem.Word({parent, 0x30}), mem.Word({parent, 0x2E})});
+      dos.m_.SetCodeSegment(parentCode);
     }
   };
   {
-    Return back{*this, parent, psp, parentInDos, end};
+    Return back{*this, parent, psp, parentCode, parentInDos, parentTransfer, end};
     try {
       program();
     } catch (const ProgramEnded& ended) {
@@ -145,9 +179,9 @@ int Dos::Execute(const Program& program, uint16_t environment, std::string_view 
   return end.code | (end.resident ? 0x300 : 0);
 }
 
-int Dos::RunProgram(const Program& program, std::string_view name, std::string_view tail) {
+int Dos::RunProgram(const Program& program, std::string_view name, std::string_view tail, ProcessKind kind) {
   uint16_t environment = BuildEnvironment(environment_, "C:\\" + ProgramName(name) + ".COM");
-  int result = Execute(program, environment, tail);
+  int result = Execute(program, environment, tail, kind);
   m_.EnableInterrupts();
   return result < 0 ? 0xFF : result & 0xFF;
 }
@@ -169,7 +203,7 @@ void Dos::Exec(pc::Regs& r) {
     tail.push_back(static_cast<char>(mem.Byte(tailAt.Plus(static_cast<uint16_t>(1 + i)))));
   uint16_t copy = CopyEnvironment(environment ? environment : mem.Word({currentPsp_, 0x2C}), program->first);
   Program entry = program->second;  // the program may install others while it runs
-  int result = Execute(entry, copy, tail);
+  int result = Execute(entry, copy, tail, kChild);
   if (result < 0) return fail(8);
   returnCode_ = static_cast<uint16_t>(result);
 }
@@ -192,6 +226,7 @@ bool Dos::HandleProcesses(pc::Regs& r) {
         r.ax = error;
         r.SetCarry(true);
       }
+      m_.ForgetCodeOfFreedMemory();
       return true;
     case 0x4A: {
       Arena::Outcome got = arena_.Resize(r.es, r.bx);
@@ -200,18 +235,25 @@ bool Dos::HandleProcesses(pc::Regs& r) {
         r.ax = got.error;
         r.SetCarry(true);
       }
+      m_.ForgetCodeOfFreedMemory();
       return true;
     }
     case 0x4B: Exec(r); return true;
     case 0x4C: throw ProgramEnded{r.al(), false};
     case 0x31:
       arena_.Resize(currentPsp_, std::max<uint16_t>(r.dx, kPspParagraphs));
+      m_.ForgetCodeOfFreedMemory();
       throw ProgramEnded{r.al(), true};
     case 0x4D:
       r.ax = returnCode_;
       returnCode_ = 0;
       return true;
     case 0x50: currentPsp_ = r.bx; return true;
+    case 0x1A: diskTransferAddress_ = {r.ds, r.dx}; return true;
+    case 0x2F:
+      r.es = diskTransferAddress_.segment;
+      r.bx = diskTransferAddress_.offset;
+      return true;
     case 0x51:
     case 0x62: r.bx = currentPsp_; return true;
     case 0x52:

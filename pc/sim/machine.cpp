@@ -37,7 +37,7 @@ Machine& Machine::Current() {
 }
 
 void Machine::PowerOn(const MachineOptions& options) {
-  code_[Memory::Linear(kIretStub)] = {[](pc::Regs&) {}, 0};
+  PlaceProgramCode(kIretStub, [](pc::Regs&) { return pc::kReturnFromInterrupt; }, 0);
   for (int n = 0; n < 256; ++n) SetVector(static_cast<uint8_t>(n), kIretStub);
   memory_.SetWord(bda::At(bda::kMemoryKiB), 640);
   for (uint16_t i = 0; i < 3; ++i)
@@ -64,32 +64,97 @@ void Machine::SetAdapter(int kind) {
   for (uint16_t cell = 0; cell < 2000; ++cell) memory_.SetWord({adapter_->TextSegment(), uint16_t(cell * 2)}, 0x0720);
 }
 
-pc::FarPtr Machine::PlaceCode(uint16_t segment, Code code, uint16_t owner) {
+pc::FarPtr Machine::PlaceCode(uint16_t segment, Code code) {
   uint16_t& offset = nextCodeOffset_.try_emplace(segment, uint16_t{0x0100}).first->second;
   pc::FarPtr at{segment, offset};
   offset = static_cast<uint16_t>(offset + 0x10);
-  code_[Memory::Linear(at)] = {std::move(code), owner};
+  PlaceProgramCode(at, std::move(code), 0);
   return at;
 }
 
-void Machine::RemoveCodeOf(uint16_t owner) {
-  std::erase_if(code_, [owner](const auto& placed) { return placed.second.owner == owner; });
-  nextCodeOffset_.erase(owner);
+pc::FarPtr Machine::PlaceService(uint16_t segment, Service service) {
+  return PlaceCode(segment, [service = std::move(service)](pc::Regs& regs) {
+    service(regs);
+    return pc::kReturnFromInterrupt;
+  });
+}
+
+void Machine::PlaceProgramCode(pc::FarPtr at, Code code, uint16_t owner) {
+  code_[Memory::Linear(at)] = {std::make_shared<const Code>(std::move(code)), owner};
+}
+
+void Machine::ForgetCodeOfFreedMemory() {
+  std::erase_if(code_, [this](const auto& placed) {
+    uint16_t owner = placed.second.owner;
+    return owner != 0 && dos_->arena().OwnerAt(static_cast<uint16_t>(placed.first >> 4)) != owner;
+  });
+}
+
+const Machine::PlacedCode& Machine::CodeAt(pc::FarPtr at) const {
+  auto placed = code_.find(Memory::Linear(at));
+  if (placed == code_.end()) throw WildJump("control passed to " + Hex(at) + ", where no code is");
+  uint16_t owner = placed->second.owner;
+  if (owner != 0 && dos_->arena().OwnerAt(static_cast<uint16_t>(placed->first >> 4)) != owner) {
+    throw WildJump("control passed to " + Hex(at) + ", in memory that its program no longer owns");
+  }
+  return placed->second;
+}
+
+void Machine::Push(uint16_t word) {
+  stack_.offset = static_cast<uint16_t>(stack_.offset - 2);
+  memory_.SetWord(stack_, word);
+}
+
+uint16_t Machine::Pop() {
+  uint16_t word = memory_.Word(stack_);
+  stack_.offset = static_cast<uint16_t>(stack_.offset + 2);
+  return word;
+}
+
+uint16_t Machine::Flags(const pc::Regs& regs) const {
+  return static_cast<uint16_t>((regs.flags & ~pc::kInterruptFlag) | (interruptsEnabled_ ? pc::kInterruptFlag : 0));
+}
+
+pc::HandlerEnd Machine::RunCode(pc::FarPtr at, pc::Regs& regs) {
+  while (true) {
+    std::shared_ptr<const Code> code = CodeAt(at).code;
+    codeSegment_ = at.segment;
+    pc::HandlerEnd end = (*code)(regs);
+    if (end.kind != pc::HandlerEnd::kPassOn) return end;
+    interruptsEnabled_ = false;
+    at = end.to;
+  }
+}
+
+void Machine::Return(pc::FarPtr frame, pc::HandlerEnd end, const pc::Regs& regs) {
+  if (!(stack_ == frame)) {
+    throw StackFault("a handler returned with the stack at " + Hex(stack_) + ", its frame is at " + Hex(frame));
+  }
+  Pop();  // the return address: this PC's code has no instruction pointer to go back to
+  codeSegment_ = Pop();
+  if (end.kind == pc::HandlerEnd::kIret) Pop();
+  interruptsEnabled_ = (regs.flags & pc::kInterruptFlag) != 0;
 }
 
 void Machine::CallInterruptHandler(pc::FarPtr at, pc::Regs& regs) {
-  auto placed = code_.find(Memory::Linear(at));
-  if (placed == code_.end()) throw WildJump("control passed to " + Hex(at) + ", where no code is");
-  // The interrupt flag comes back as it was also when a program ends inside the handler.
-  struct Iret {
-    bool& flag;
-    bool was;
-    ~Iret() { flag = was; }
-  } iret{interruptsEnabled_, interruptsEnabled_};
+  regs.flags = Flags(regs);
+  Push(regs.flags);
+  Push(codeSegment_);
+  Push(0);
+  pc::FarPtr frame = stack_;
   interruptsEnabled_ = false;
-  // A copy: the handler may change the code table (a program ending inside it).
-  Code code = placed->second.code;
-  code(regs);
+  Return(frame, RunCode(at, regs), regs);
+}
+
+void Machine::CallAsInterrupt(pc::FarPtr at, pc::Regs& regs) {
+  pc::FarPtr before = stack_;
+  regs.flags = Flags(regs);
+  Push(regs.flags);
+  Push(codeSegment_);
+  Push(0);
+  pc::FarPtr frame = stack_;
+  Return(frame, RunCode(at, regs), regs);
+  stack_ = before;
 }
 
 void Machine::Interrupt(uint8_t n, pc::Regs& regs) { CallInterruptHandler(Vector(n), regs); }
@@ -154,12 +219,17 @@ void Machine::Out(uint16_t port, uint8_t value) {
 }
 
 void Machine::DeliverInterrupts() {
-  if (keyboard_.Pump()) pic_.Raise(1);
+  // The keyboard sends its next code once the last one's interrupt has ended: its BIOS
+  // handler holds the keyboard off until then.
+  auto pump = [this] {
+    if (!(pic_.inService() & 0x02) && keyboard_.Pump()) pic_.Raise(1);
+  };
+  pump();
   while (interruptsEnabled_) {
     auto irq = pic_.Pending();
     if (!irq) break;
     TakeHardwareInterrupt(*irq);
-    if (keyboard_.Pump()) pic_.Raise(1);
+    pump();
   }
 }
 
@@ -178,6 +248,7 @@ void Machine::Pass(uint64_t counts) {
     if (nextTick > target) break;
     now_ = nextTick;
     pic_.Raise(0);
+    RunDueActions();
     DeliverInterrupts();
   }
   if (now_ < target) now_ = target;
@@ -188,8 +259,18 @@ void Machine::SetClock(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, 
   uint64_t seconds = hour * 3600u + minute * 60u + second;
   // The first tick at or after that second, so that the clock reads back the time set
   // and not the second before it.
-  memory_.SetDword(bda::At(bda::kTickCount), static_cast<uint32_t>((seconds * bda::kTicksPerDay + 86399) / 86400));
+  memory_.SetDword(bda::At(bda::kTickCount), static_cast<uint32_t>(bda::FirstTickOf(seconds * 100)));
   memory_.SetByte(bda::At(bda::kMidnight), 0);
+}
+
+void Machine::At(uint64_t tick, std::function<void()> action) { actions_.emplace(tick, std::move(action)); }
+
+void Machine::RunDueActions() {
+  while (!actions_.empty() && actions_.begin()->first <= Ticks()) {
+    auto action = std::move(actions_.begin()->second);
+    actions_.erase(actions_.begin());
+    action();
+  }
 }
 
 void Machine::Idle() {
@@ -203,6 +284,14 @@ void Machine::Idle() {
     WaitUntil((now_ / kCountsPerTick + 1) * kCountsPerTick);
   }
   DeliverInterrupts();
+}
+
+void Machine::Busy(uint32_t ticks) {
+  if (ticks == 0) return;
+  bool wasEnabled = interruptsEnabled_;
+  EnableInterrupts();
+  WaitUntil(now_ + uint64_t{ticks} * kCountsPerTick);
+  if (!wasEnabled) DisableInterrupts();
 }
 
 void Machine::WaitUntil(uint64_t when) {
@@ -230,5 +319,9 @@ std::array<uint8_t, 4000> Machine::TextPage() const {
 void Machine::InstallProgram(std::string_view path, Program program) { dos_->InstallProgram(path, std::move(program)); }
 
 int Machine::Run(const Program& program, std::string_view tail) { return dos_->RunProgram(program, "PROGRAM", tail); }
+
+int Machine::RunPrimaryShell(const Program& shell, std::string_view tail) {
+  return dos_->RunProgram(shell, "COMMAND", tail, Dos::kPrimaryShell);
+}
 
 }  // namespace sim

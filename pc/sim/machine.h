@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,7 +29,11 @@ namespace sim {
 class Dos;
 class Machine;
 
-using Code = std::function<void(pc::Regs&)>;
+// Code of the BIOS and DOS: a service that returns to its caller with the registers
+// and flags it leaves in the block.
+using Service = std::function<void(pc::Regs&)>;
+// Code that ends as a handler of ours does: back to the interrupted code, or on.
+using Code = std::function<pc::HandlerEnd(pc::Regs&)>;
 using Program = std::function<void()>;
 
 // What happens while the program waits: a test's script of keys and checks, or the
@@ -48,9 +53,19 @@ struct NoMoreInput : std::runtime_error {
   NoMoreInput() : std::runtime_error("the program waits for a key and no more input is scripted") {}
 };
 
-// Control passed to a far address where no code was placed: on a PC, a crash.
-struct WildJump : std::runtime_error {
+// What crashes a PC: the run ends with it, so that a test sees the mistake.
+struct MachineFault : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+// Control passed to a far address where no code is, or into memory that its program
+// no longer owns.
+struct WildJump : MachineFault {
+  using MachineFault::MachineFault;
+};
+// A handler returned on another stack than the one it was entered on, or a routine
+// left a stack of its own the wrong way.
+struct StackFault : MachineFault {
+  using MachineFault::MachineFault;
 };
 
 struct Printer {
@@ -58,10 +73,18 @@ struct Printer {
   // character when it is not busy (bit 7), selected (bit 4) and reports no time-out,
   // I/O error or paper-out (bits 0, 3, 5).
   uint8_t status = 0x90;
+  // How long the BIOS waits for a busy printer before it reports a time-out, with
+  // interrupts enabled; a printer that does not answer keeps it busy that long.
+  uint32_t timeOutTicks = 0;
   std::vector<uint8_t> received;
 };
 // The I/O ports of the three printers, which the BIOS lists at 0040:0008 as LPT1 to LPT3.
 inline constexpr uint16_t kPrinterPortAddresses[3] = {0x378, 0x278, 0x3BC};
+
+// The BIOS disk service: no drives, but a test can make each access last.
+struct Disk {
+  uint32_t accessTicks = 0;
+};
 
 struct Desqview {
   bool present = false;
@@ -92,23 +115,37 @@ class Machine {
   Speaker& speaker() { return speaker_; }
   std::array<Printer, 3>& printers() { return printers_; }
   Desqview& desqview() { return desqview_; }
+  Disk& disk() { return disk_; }
   Dos& dos() { return *dos_; }
   const VideoAdapter& adapter() const { return *adapter_; }
 
   // --- code at far addresses
-  // Places code at the next free offset of a code segment and gives its address.
-  pc::FarPtr PlaceCode(uint16_t segment, Code code, uint16_t owner = 0);
-  // Forgets the code that an ending program owned.
-  void RemoveCodeOf(uint16_t owner);
-  // Runs the code at a far address as an interrupt handler: interrupts are off while
-  // it runs and the flag comes back as it was (IRET).
+  // Places code of the BIOS or DOS at the next free offset of its segment.
+  pc::FarPtr PlaceCode(uint16_t segment, Code code);
+  pc::FarPtr PlaceService(uint16_t segment, Service service);
+  // Places code of a program at `at`, in memory of its own: control that reaches it
+  // once `owner` no longer owns that memory is a wild jump.
+  void PlaceProgramCode(pc::FarPtr at, Code code, uint16_t owner);
+  // Forgets program code whose memory its program no longer owns.
+  void ForgetCodeOfFreedMemory();
+  // The processor takes an interrupt: it pushes the flags and the return address,
+  // disables interrupts and runs the handler at `at` until it returns.
   void CallInterruptHandler(pc::FarPtr at, pc::Regs& regs);
+  // pushf and call far: the same, but the interrupt flag stays as it is; the stack is
+  // as before afterwards.
+  void CallAsInterrupt(pc::FarPtr at, pc::Regs& regs);
   // Software interrupt n through the vector table.
   void Interrupt(uint8_t n, pc::Regs& regs);
   pc::FarPtr Vector(uint8_t n) const;
   void SetVector(uint8_t n, pc::FarPtr at);
 
   // --- processor and ports
+  pc::FarPtr StackPointer() const { return stack_; }
+  void SetStackPointer(pc::FarPtr stack) { stack_ = stack; }
+  // The segment of the code that runs: a program's own segment while its code or one
+  // of its handlers runs.
+  uint16_t CodeSegment() const { return codeSegment_; }
+  void SetCodeSegment(uint16_t segment) { codeSegment_ = segment; }
   bool InterruptsEnabled() const { return interruptsEnabled_; }
   void DisableInterrupts() { interruptsEnabled_ = false; }
   void EnableInterrupts();
@@ -126,8 +163,13 @@ class Machine {
   void PassToNextTick() { Pass(kCountsPerTick - now_ % kCountsPerTick); }
   // Waits as a program waits, through the idler, until the time has come.
   void WaitUntil(uint64_t when);
+  // A service that keeps the processor this many ticks, with interrupts enabled.
+  void Busy(uint32_t ticks);
   // Sets the DOS date and the BIOS time of day.
   void SetClock(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t second);
+  // Runs `action` when the time reaches timer tick `tick` (counted since power-on),
+  // whatever the program does then: a person pressing a key at a given moment.
+  void At(uint64_t tick, std::function<void()> action);
 
   // --- waiting
   void Idle();
@@ -150,15 +192,29 @@ class Machine {
   // Starts a program with a command tail as DOS would and runs it to its end; gives its
   // exit code.
   int Run(const Program& program, std::string_view tail = {});
+  // The same for a primary command shell: a process that is its own parent, with its
+  // environment where the DOS version puts a primary shell's.
+  int RunPrimaryShell(const Program& shell, std::string_view tail = {});
 
  private:
   struct PlacedCode {
-    Code code;
-    uint16_t owner;
+    // Shared, so that a handler runs on even when a program ending inside it takes its
+    // code out of the table.
+    std::shared_ptr<const Code> code;
+    uint16_t owner;  // 0 for the BIOS and DOS
   };
 
   void PowerOn(const MachineOptions& options);
   void TakeHardwareInterrupt(int irq);
+  void Push(uint16_t word);
+  uint16_t Pop();
+  uint16_t Flags(const pc::Regs& regs) const;
+  // Runs the code at `at` and whatever it passes the interrupt on to.
+  pc::HandlerEnd RunCode(pc::FarPtr at, pc::Regs& regs);
+  const PlacedCode& CodeAt(pc::FarPtr at) const;
+  // The handler's return through the frame pushed at `frame`.
+  void Return(pc::FarPtr frame, pc::HandlerEnd end, const pc::Regs& regs);
+  void RunDueActions();
 
   Memory memory_;
   Pic pic_;
@@ -166,11 +222,15 @@ class Machine {
   Speaker speaker_;
   std::array<Printer, 3> printers_;
   Desqview desqview_;
+  Disk disk_;
   std::unique_ptr<Dos> dos_;
   const VideoAdapter* adapter_ = nullptr;
 
   std::unordered_map<uint32_t, PlacedCode> code_;
   std::unordered_map<uint16_t, uint16_t> nextCodeOffset_;
+  std::multimap<uint64_t, std::function<void()>> actions_;
+  pc::FarPtr stack_{0x0030, 0x0100};  // the BIOS's stack at power-on
+  uint16_t codeSegment_ = 0xF000;
   bool interruptsEnabled_ = true;
   uint64_t now_ = 0;
   bool keyboardPolledEmpty_ = false;

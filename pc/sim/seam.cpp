@@ -1,13 +1,34 @@
-// The seam on the simulated PC: every pc:: operation acts on the current machine.
+// The seam on the simulated PC: every pc:: operation acts on the current machine, as
+// the code whose segment is the machine's code segment.
 #include "pc/pc.h"
 #include "pc/sim/dos.h"
 #include "pc/sim/machine.h"
 
+namespace sim {
+namespace {
+
+// Thrown by ReturnToStack to the RunOnStack whose stack it goes back to.
+struct StackReturned {};
+
+// How many RunOnStack calls wait for their ReturnToStack.
+int stacksKept = 0;
+
+}  // namespace
+}  // namespace sim
+
 namespace pc {
 
+using sim::Dos;
 using sim::Machine;
 
-void intr(uint8_t n, Regs& regs) { Machine::Current().Interrupt(n, regs); }
+void intr(uint8_t n, Regs& regs) {
+  // Like any call of an interrupt from a high-level language, the stack is as before
+  // afterwards, also when the service leaves the caller's flags on it.
+  Machine& machine = Machine::Current();
+  FarPtr before = machine.StackPointer();
+  machine.Interrupt(n, regs);
+  machine.SetStackPointer(before);
+}
 
 uint8_t PeekByte(FarPtr at) { return Machine::Current().memory().Byte(at); }
 uint16_t PeekWord(FarPtr at) { return Machine::Current().memory().Word(at); }
@@ -32,17 +53,45 @@ void EnableInterrupts() { Machine::Current().EnableInterrupts(); }
 
 FarPtr HandlerAddress(Handler handler) { return Machine::Current().dos().HandlerAddress(handler); }
 
-void CallHandler(FarPtr handler, Regs& regs) {
-  // pushf and call far: the handler's IRET gives back the flags as they were, so the
-  // interrupt flag is the caller's again afterwards.
+void CallHandler(FarPtr handler, Regs& regs) { Machine::Current().CallAsInterrupt(handler, regs); }
+
+FarPtr StackPointer() { return Machine::Current().StackPointer(); }
+
+void RunOnStack(FarPtr top, FarPtr keep, void (*body)()) {
   Machine& machine = Machine::Current();
-  bool wasEnabled = machine.InterruptsEnabled();
-  machine.CallInterruptHandler(handler, regs);
-  if (wasEnabled) machine.EnableInterrupts();
+  machine.DisableInterrupts();
+  FarPtr left = machine.StackPointer();
+  PokeWord(keep, left.offset);
+  PokeWord(keep.Plus(2), left.segment);
+  uint16_t codeSegment = machine.CodeSegment();
+  machine.SetStackPointer(top);
+  struct Kept {
+    Kept() { ++sim::stacksKept; }
+    ~Kept() { --sim::stacksKept; }
+  } kept;
+  try {
+    body();
+  } catch (const sim::StackReturned&) {
+    machine.SetCodeSegment(codeSegment);
+    return;
+  }
+  throw sim::StackFault("a routine run on a stack of its own returned on it instead of switching back");
 }
+
+void ReturnToStack(FarPtr stack) {
+  Machine& machine = Machine::Current();
+  if (sim::stacksKept == 0) throw sim::StackFault("a switch back to a stack that nothing kept");
+  machine.DisableInterrupts();
+  machine.SetStackPointer(stack);
+  throw sim::StackReturned{};
+}
+
+FarPtr ProgramData() { return {Machine::Current().CodeSegment(), Dos::Image::kData}; }
+
+uint16_t ImageParagraphs() { return Dos::Image::kParagraphs; }
 
 void idle() { Machine::Current().Idle(); }
 
-FarPtr TransferArea() { return Machine::Current().dos().TransferArea(); }
+FarPtr TransferArea() { return {Machine::Current().CodeSegment(), Dos::Image::kTransferArea}; }
 
 }  // namespace pc

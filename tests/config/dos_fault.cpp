@@ -11,17 +11,17 @@ constexpr uint16_t kDriveNotReady = 0x02;
 DosFault::DosFault(sim::Machine& machine, uint8_t function, int occurrence, bool afterDos)
     : machine_(machine), previous_(machine.Vector(kDosVector)), function_(function), callsLeft_(occurrence),
       afterDos_(afterDos) {
-  machine_.SetVector(kDosVector, machine_.PlaceCode(kTestCodeSegment, [this](pc::Regs& regs) { Handle(regs); }));
+  machine_.SetVector(kDosVector, machine_.PlaceService(kTestCodeSegment, [this](pc::Regs& regs) { Handle(regs); }));
 }
 
 DosFault::~DosFault() { machine_.SetVector(kDosVector, previous_); }
 
 void DosFault::Handle(pc::Regs& regs) {
   if (regs.ah() != function_ || --callsLeft_ != 0) {
-    machine_.CallInterruptHandler(previous_, regs);
+    machine_.CallAsInterrupt(previous_, regs);
     return;
   }
-  if (afterDos_) machine_.CallInterruptHandler(previous_, regs);
+  if (afterDos_) machine_.CallAsInterrupt(previous_, regs);
   struck_ = true;
   pc::Regs critical;
   critical.di = kDriveNotReady;

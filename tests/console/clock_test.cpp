@@ -38,13 +38,23 @@ TEST(Clock, EverySecondOfTheDayReadsBackAsSet) {
   }
 }
 
+TEST(Clock, SecondsAreHundredthsOfTicksAsDosReckonsThem) {
+  sim::Machine machine;
+  for (uint32_t ticks : {0u, 18u, 19u, 0xFFFFu, 0x10000u, 59659u, 1000000u, 1573039u}) {
+    SCOPED_TRACE(ticks);
+    machine.memory().SetDword({0x40, 0x6C}, ticks);
+    EXPECT_EQ(console::ClockSeconds(), uint64_t{ticks} * 327680 / 59659 / 100);
+  }
+}
+
 TEST(Clock, DayNumbersCountFromTheFirstOf1980) {
   struct Case {
     console::Date date;
     uint16_t day;
   };
   constexpr Case kCases[] = {
-      {{1980, 1, 1}, 1},    {{1980, 2, 29}, 60},  {{1980, 3, 1}, 61},      {{1981, 1, 1}, 367},
+      {{1980, 1, 1}, 1},    {{1980, 2, 29}, 60},  {{1980, 3, 1}, 61},      {{1980, 12, 31}, 366},
+      {{1981, 1, 1}, 367},  {{2000, 1, 1}, 7306},
       {{2000, 3, 1}, 7366}, {{1994, 6, 15}, 5280}, {{2100, 3, 1}, 43890},
   };
   for (const Case& c : kCases) {

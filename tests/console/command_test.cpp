@@ -38,7 +38,10 @@ struct CommandTest : testing::Test {
 
   bool Run(std::string_view command) {
     bool ran = false;
-    machine.Run([&] { ran = console::RunCommand(command); });
+    machine.Run([&] {
+      dos::ShrinkToImage();
+      ran = console::RunCommand(command);
+    });
     return ran;
   }
 };

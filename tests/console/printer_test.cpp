@@ -105,14 +105,14 @@ pc::FarPtr biosPrinter;
 int tries = 0;
 int accepted = 0;
 int acceptLimit = 0;
-void Flaky(pc::Regs& regs) {
-  if (regs.ah() != 0x00) return pc::CallHandler(biosPrinter, regs);
+pc::HandlerEnd Flaky(pc::Regs& regs) {
+  if (regs.ah() != 0x00) return pc::PassOn(biosPrinter);
   if (++tries % 2 == 1 || accepted == acceptLimit) {
     regs.SetAh(0x11);  // busy: the BIOS timed out
-    return;
+    return pc::kReturnFromInterrupt;
   }
   ++accepted;
-  pc::CallHandler(biosPrinter, regs);
+  return pc::PassOn(biosPrinter);
 }
 
 TEST(Printer, EachCharacterHasTwoTries) {

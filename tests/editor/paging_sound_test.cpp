@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "pc/dos.h"
 #include "pc/sim/bios_data.h"
 #include "pc/sim/dos.h"
 #include "pc/sim/machine.h"
@@ -65,6 +66,7 @@ class PagingSound : public ::testing::Test {
   void Play(int16_t pageSound) {
     editor.config.pageSound = pageSound;
     machine.Run([&] {
+      dos::ShrinkToImage();  // as the editor does at its start
       console::Begin();
       DrawSomePage();
       pageBefore = machine.TextPage();

@@ -49,6 +49,7 @@ TEST_F(DosExecTest, TheChildGetsItsTailAndEnvironmentAndGivesBackItsCode) {
   uint16_t parent = 0;
   dos::Result ran;
   int code = machine.Run([&] {
+    dos::ShrinkToImage();
     parent = dos::CurrentPsp();
     ran = dos::Exec("C:\\BIN\\child.com", " one two");
     dos::Exit(9);
@@ -66,6 +67,7 @@ TEST_F(DosExecTest, TheChildGetsItsTailAndEnvironmentAndGivesBackItsCode) {
 TEST_F(DosExecTest, ACodeIsTakenOnceAndAProgramThatJustReturnsGivesZero) {
   machine.InstallProgram("C:\\QUIET.COM", [] {});
   machine.Run([&] {
+    dos::ShrinkToImage();
     EXPECT_EQ(dos::Exec("C:\\BIN\\CHILD.COM", "abc").value, 3u);
     EXPECT_EQ(dos::Exec("\\QUIET.COM", "").value, 0u);
   });
@@ -82,6 +84,7 @@ TEST_F(DosExecTest, AProgramIsFoundByItsWholePathOnly) {
       {"C:\\DOS\\CHILD.COM", false}, {"D:\\BIN\\CHILD.COM", false},
   };
   machine.Run([&] {
+    dos::ShrinkToImage();
     for (const Case& c : kCases) EXPECT_EQ(dos::Exec(c.name, "").Ok(), c.found) << c.name;
   });
 }
@@ -90,11 +93,21 @@ TEST_F(DosExecTest, ARelativeNameIsTakenFromTheCurrentDirectory) {
   test::TempDirectory here;
   machine.InstallProgram("HERE.COM", [] {});
   machine.Run([&] {
+    dos::ShrinkToImage();
     EXPECT_TRUE(dos::Exec("here.com", "").Ok());
     std::filesystem::current_path("/");
     EXPECT_EQ(dos::Exec("HERE.COM", "").error, dos::kFileNotFound);
     EXPECT_TRUE(dos::Exec(here.path().string() + "/HERE.COM", "").Ok());
   });
+}
+
+TEST_F(DosExecTest, AProgramOwnsAllTheMemoryUntilItGivesSomeBack) {
+  machine.Run([&] {
+    EXPECT_EQ(dos::Exec("C:\\BIN\\CHILD.COM", "x").error, 8) << "not enough memory";
+    EXPECT_TRUE(dos::ShrinkToImage().Ok());
+    EXPECT_EQ(dos::Exec("C:\\BIN\\CHILD.COM", "x").value, 1u);
+  });
+  EXPECT_EQ(child.tail, "x");
 }
 
 TEST_F(DosExecTest, AnUnknownProgramIsNotFound) {

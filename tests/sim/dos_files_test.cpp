@@ -224,10 +224,11 @@ TEST_F(DosFilesTest, TwentyHandlesAtMost) {
 
 // A resident program in front of DOS that claims to have read more than was asked.
 pc::FarPtr realDos;
-void Boastful(pc::Regs& regs) {
+pc::HandlerEnd Boastful(pc::Regs& regs) {
   bool read = regs.ah() == 0x3F;
   pc::CallHandler(realDos, regs);
   if (read && !regs.Carry()) regs.ax = static_cast<uint16_t>(regs.ax + 100);
+  return pc::kReturnFromInterrupt;
 }
 
 TEST_F(DosFilesTest, AReadAnsweredWithMoreThanAskedStaysInsideTheBuffer) {

@@ -22,17 +22,22 @@ constexpr Key kB = static_cast<Key>(0x30);
 std::vector<uint8_t> codesSeen;
 pc::FarPtr previousKeyboard;
 
-void Forgetful(pc::Regs&) { codesSeen.push_back(pc::InPort(0x60)); }
-
-void Polite(pc::Regs&) {
+pc::HandlerEnd Forgetful(pc::Regs&) {
   codesSeen.push_back(pc::InPort(0x60));
-  pc::OutPort(0x20, 0x20);
+  return pc::kReturnFromInterrupt;
 }
 
-// Looks at the code waiting in port 60h, then lets the BIOS take it.
-void Watcher(pc::Regs& regs) {
+pc::HandlerEnd Polite(pc::Regs&) {
   codesSeen.push_back(pc::InPort(0x60));
-  pc::CallHandler(previousKeyboard, regs);
+  pc::OutPort(0x20, 0x20);
+  return pc::kReturnFromInterrupt;
+}
+
+// Looks at the code waiting in port 60h, then passes the interrupt on to the BIOS,
+// which takes it.
+pc::HandlerEnd Watcher(pc::Regs&) {
+  codesSeen.push_back(pc::InPort(0x60));
+  return pc::PassOn(previousKeyboard);
 }
 
 struct PicTest : testing::Test {

@@ -9,7 +9,7 @@ namespace {
 
 TEST(Unsupported, DosSetsCarryAndInvalidFunction) {
   sim::Machine machine;
-  for (uint16_t function : {0x0100, 0x6C00, 0x9900, 0xFF00}) {
+  for (uint16_t function : {0x0F00, 0x6C00, 0x9900, 0xFF00}) {
     SCOPED_TRACE(function);
     pc::Regs regs;
     regs.ax = function;

@@ -1,0 +1,50 @@
+// The resident kernel: it hooks the interrupts, watches the keyboard for the hot key,
+// keeps track of whether DOS or the BIOS is busy, and starts the chooser routine only
+// at a moment when that is safe, on the program's own stack and as the current DOS
+// process; afterwards the interrupted program goes on as if nothing had happened.
+#pragma once
+
+#include <cstdint>
+
+#include "chooser/resident_control.h"
+#include "pc/pc.h"
+
+namespace chooser {
+
+// The hot key: scan code in the low byte, the shift keys that must be down (Right
+// Shift, Left Shift, Ctrl, Alt in the BIOS's bits) in the high byte. F10 alone.
+inline constexpr uint16_t kHotKey = 0x0044;
+
+// Program start: records the program's prefix and the DOS version, gives DOS back the
+// memory beyond the program's image, remembers the stack's place for the pop-ups, and
+// sets the kernel's state as at a start (nothing hooked, no request).
+void StartKernel();
+
+// The kernel's handler for each hooked vector, and the order in which they are hooked:
+// the keyboard last, so that the hot key takes effect only when every other handler
+// is in place.
+pc::Handler HandlerOf(HookedVector vector);
+inline constexpr HookedVector kHookingOrder[kHookedVectors] = {
+    kTimer,   kVideo,           kDisk,             kSerial,  kKeyboardServices, kPrinter,
+    kDos,     kAbsoluteDiskRead, kAbsoluteDiskWrite, kDosIdle, kKeyboard};
+
+// Prepares ResidentControl and hooks the eleven interrupts, with `routine` as the
+// pop-up's entry: a handler that ends with `return ReturnFromPopUp();`. Does nothing
+// (false) when this copy has already hooked DOS.
+bool InstallHooks(uint16_t hotKey, pc::Handler routine);
+
+// Inverts the first two bytes of a banner text in memory: the mark of a resident copy,
+// put on and taken off.
+void InvertMark(pc::FarPtr bannerText);
+
+// Marks the copy as resident (the first two bytes of `bannerText` inverted), allows
+// pop-ups from now on, and ends the run keeping the program's image in memory.
+[[noreturn]] void StayResident(pc::FarPtr bannerText);
+
+// Entered from the timer and idle handlers once a request meets a safe moment.
+void PopUp();
+// The last step of the pop-up's routine: gives back the interrupted program's process,
+// disk transfer address and stack. On the program's own stack it does not return.
+pc::HandlerEnd ReturnFromPopUp();
+
+}  // namespace chooser

@@ -1,0 +1,138 @@
+#include "chooser/pop_up.h"
+
+#include "chooser/chooser_settings.h"
+#include "chooser/environment.h"
+#include "chooser/kernel.h"
+#include "console/clock.h"
+#include "console/key_code.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+
+namespace chooser {
+namespace {
+
+constexpr uint16_t kSavedBytes = 480;  // three rows of 80 cells
+constexpr int32_t kSecondsToChoose = 9;
+constexpr int32_t kSecondsPerDay = 86400;
+
+constexpr std::string_view kTopRow =
+    "\xD6\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB7";
+constexpr std::string_view kMiddleRow =
+    "\xBA Palaver  PCBoard  (SPACE) toggles chat program (ENTER) to begin (ESC) aborts \xBA";
+constexpr std::string_view kBottomRow =
+    "\xD3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBD";
+static_assert(kTopRow.size() == 80 && kMiddleRow.size() == 80 && kBottomRow.size() == 80);
+
+constexpr std::string_view kHostItem = "PCBoard";
+constexpr int16_t kChatItemColumn = 3, kHostItemColumn = 12;
+
+enum Choice { kChatProgram = 1, kHost = 2 };
+
+// The selected item stands out in black (or, on the colour bar, blue) on light grey.
+TextAttr SelectedAttr(TextAttr bar) { return bar == 0x1F ? 0x71 : 0x70; }
+
+void DrawItems(Choice choice) {
+  uint16_t screen = videoSegment.Get();
+  TextAttr bar = barAttr.Get();
+  console::WriteText(screen, chatItemLabel.Get(), 2, kChatItemColumn, choice == kChatProgram ? SelectedAttr(bar) : bar);
+  console::WriteText(screen, kHostItem, 2, kHostItemColumn, choice == kHost ? SelectedAttr(bar) : bar);
+}
+
+void DrawBar() {
+  uint16_t screen = videoSegment.Get();
+  TextAttr bar = barAttr.Get();
+  console::WriteText(screen, kTopRow, 1, 1, bar);
+  console::WriteText(screen, kMiddleRow, 2, 1, bar);
+  console::WriteText(screen, kBottomRow, 3, 1, bar);
+}
+
+struct Outcome {
+  Choice choice = kHost;
+  KeyCode key = key::kNone;
+  int32_t now = 0;
+};
+
+// The bar over the saved top rows until ENTER, ESC or the time runs out.
+Outcome ChooseOnTheBar(int32_t start) {
+  int32_t deadline = start + kSecondsToChoose;
+  console::CopyMemory({videoSegment.Get(), 0}, {saveBlock.Get(), 0}, kSavedBytes);
+  DrawBar();
+  Outcome outcome{kChatProgram};
+  DrawItems(outcome.choice);
+  while (true) {
+    outcome.key = console::ReadKeyThroughBios();
+    outcome.now = static_cast<int32_t>(console::ClockSeconds());
+    if (outcome.now < start) {  // past midnight since the bar came up
+      start = 0;
+      deadline -= kSecondsPerDay;
+    }
+    if (outcome.now >= deadline) outcome.key = key::kEsc;
+    if (outcome.key == key::kNone) {
+      pc::idle();
+      continue;
+    }
+    if (outcome.key == key::kEnter) break;
+    if (outcome.key == key::kEsc) {
+      outcome.choice = kHost;
+      break;
+    }
+    outcome.choice = outcome.choice == kChatProgram ? kHost : kChatProgram;
+    DrawItems(outcome.choice);
+  }
+  console::CopyMemory({saveBlock.Get(), 0}, {videoSegment.Get(), 0}, kSavedBytes);
+  return outcome;
+}
+
+}  // namespace
+
+pc::HandlerEnd ChooserRoutine(pc::Regs&) {
+  RunChooser();
+  return ReturnFromPopUp();
+}
+
+void RunChooser() {
+  auto start = static_cast<int32_t>(console::ClockSeconds());
+  SetEnvLookupMode(kInterruptedProgramsEnvironment);
+  // A program that takes F10 for itself says so with INPCB=Y: it gets its key back
+  // and no bar is shown.
+  Outcome outcome = ReadEnvironmentVariable("INPCB") == "Y" ? Outcome{} : ChooseOnTheBar(start);
+  Text<kLongestCommandWord + 1> keys;
+  ChatRequest request;
+  if (outcome.choice == kChatProgram) {
+    keys.Append(GetCommandWord());
+    keys.Append('\r');
+    request = {kChatRequested, console::DayNumber(console::Today()), static_cast<uint32_t>(outcome.now)};
+  } else {
+    keys.Append(std::string_view("\0\x44", 2));  // F10
+  }
+  WriteChatRequest(request);
+  if (outcome.key != key::kEsc) TypeKeys(keys);
+}
+
+void TypeKeys(std::string_view keys) {
+  constexpr uint16_t kBuffer = 0x1E;
+  pc::DisableInterrupts();
+  uint16_t tail = kBuffer;
+  for (size_t i = 0; i < keys.size() && tail < kBuffer + 30; ++i, tail = static_cast<uint16_t>(tail + 2)) {
+    bool extended = keys[i] == '\0' && i + 1 < keys.size();
+    uint8_t character = extended ? 0 : static_cast<uint8_t>(keys[i]);
+    uint8_t scan = extended ? static_cast<uint8_t>(keys[++i]) : 0;
+    pc::PokeWord({0x40, tail}, static_cast<uint16_t>(scan << 8 | character));
+  }
+  pc::PokeWord({0x40, 0x1A}, kBuffer);
+  pc::PokeWord({0x40, 0x1C}, tail);
+  pc::EnableInterrupts();
+}
+
+void WriteChatRequest(const ChatRequest& request) {
+  pc::PokeWord({0x40, 0xF8}, request.chatFlag);
+  pc::PokeWord({0x40, 0xF2}, request.chatDay);
+  pc::PokeWord({0x40, 0xF4}, static_cast<uint16_t>(request.chatTime));
+  pc::PokeWord({0x40, 0xF6}, static_cast<uint16_t>(request.chatTime >> 16));
+}
+
+}  // namespace chooser

@@ -1,0 +1,82 @@
+#include "chooser/resident_copy.h"
+
+#include "chooser/chooser_settings.h"
+#include "chooser/kernel.h"
+#include "pc/dos.h"
+
+namespace chooser {
+namespace {
+
+// The keyboard first: once its vector is back, the hot key no longer works.
+constexpr HookedVector kRemovalOrder[kHookedVectors] = {
+    kKeyboard, kTimer, kVideo, kDisk, kSerial, kKeyboardServices, kPrinter, kDos, kAbsoluteDiskRead, kAbsoluteDiskWrite,
+    kDosIdle};
+
+constexpr pc::FarPtr VectorEntry(uint8_t number) { return {0, static_cast<uint16_t>(number * 4)}; }
+
+bool SameBanner(uint16_t segment, pc::FarPtr own) {
+  pc::FarPtr other = bannerText.In(segment);
+  for (uint16_t i = 0; i < kBannerLength; ++i) {
+    if (pc::PeekByte(other.Plus(i)) != pc::PeekByte(own.Plus(i))) return false;
+  }
+  return true;
+}
+
+bool PutBackVectors(uint16_t control) {
+  for (HookedVector vector : kRemovalOrder) {
+    pc::FarPtr previous = PreviousHandler(vector).GetIn(control);
+    if (previous == kNotHooked) continue;
+    pc::FarPtr entry = VectorEntry(kInterruptNumber[vector]);
+    pc::FarPtr ours{control, pc::HandlerAddress(HandlerOf(vector)).offset};
+    if (!(pc::FarPtr{pc::PeekWord(entry.Plus(2)), pc::PeekWord(entry)} == ours)) return false;
+    pc::DisableInterrupts();
+    pc::PokeWord(entry, previous.offset);
+    pc::PokeWord(entry.Plus(2), previous.segment);
+    pc::EnableInterrupts();
+    PreviousHandler(vector).SetIn(control, kNotHooked);
+  }
+  return true;
+}
+
+// Frees every block the resident copy's process owns: its program, its environment and
+// its save block.
+bool FreeBlocksOf(uint16_t psp) {
+  for (uint16_t block = dos::FirstMemoryBlock();;) {
+    // Read before the block is freed, which may join it to its free neighbours.
+    uint8_t kind = pc::PeekByte({block, 0});
+    auto next = static_cast<uint16_t>(block + pc::PeekWord({block, 3}) + 1);
+    if (pc::PeekWord({block, 1}) == psp && !dos::FreeMemory(static_cast<uint16_t>(block + 1)).Ok()) return false;
+    if (kind != 'M') return true;
+    block = next;
+  }
+}
+
+}  // namespace
+
+uint16_t FindResidentCopy() {
+  pc::FarPtr own = bannerText.Here();
+  bool resident = interruptedPsp.Get() != 0;
+  if (!resident) InvertMark(own);
+  uint16_t found = 0;
+  uint16_t ownSegment = pc::ProgramData().segment;
+  for (auto segment = static_cast<uint16_t>(dos::FirstMemoryBlock() + 1); segment < ownSegment; ++segment) {
+    if (SameBanner(segment, own)) {
+      found = segment;
+      break;
+    }
+  }
+  if (!resident) InvertMark(own);
+  return found;
+}
+
+bool RemoveResidentCopy(uint16_t resident) {
+  if (!PutBackVectors(controlSegment.GetIn(resident))) return false;
+  uint16_t current = dos::GetProcess();
+  dos::SetProcess(ownPsp.GetIn(resident));
+  bool freed = FreeBlocksOf(ownPsp.GetIn(resident));
+  if (freed) InvertMark(bannerText.In(resident));
+  dos::SetProcess(current);
+  return freed;
+}
+
+}  // namespace chooser

@@ -1,0 +1,87 @@
+// The DOS services for memory blocks, processes and staying resident.
+#include "pc/dos.h"
+
+namespace dos {
+namespace {
+
+using pc::Regs;
+
+Regs Dos(uint16_t ax) {
+  Regs regs;
+  regs.ax = ax;
+  return regs;
+}
+
+Result Outcome(Regs& regs) {
+  pc::intr(0x21, regs);
+  if (regs.Carry()) return {0, regs.ax};
+  return {regs.ax, 0};
+}
+
+}  // namespace
+
+Result AllocateMemory(uint16_t paragraphs) {
+  Regs regs = Dos(0x4800);
+  regs.bx = paragraphs;
+  return Outcome(regs);
+}
+
+Result ShrinkToImage() {
+  Regs regs = Dos(0x4A00);
+  regs.es = CurrentPsp();
+  regs.bx = pc::ImageParagraphs();
+  return Outcome(regs);
+}
+
+Result FreeMemory(uint16_t segment) {
+  Regs regs = Dos(0x4900);
+  regs.es = segment;
+  return Outcome(regs);
+}
+
+uint16_t FirstMemoryBlock() {
+  Regs regs = Dos(0x5200);
+  pc::intr(0x21, regs);
+  return pc::PeekWord({regs.es, static_cast<uint16_t>(regs.bx - 2)});
+}
+
+uint16_t GetProcess() {
+  Regs regs = Dos(0x5100);
+  pc::intr(0x21, regs);
+  return regs.bx;
+}
+
+void SetProcess(uint16_t psp) {
+  Regs regs = Dos(0x5000);
+  regs.bx = psp;
+  pc::intr(0x21, regs);
+}
+
+pc::FarPtr GetDiskTransferAddress() {
+  Regs regs = Dos(0x2F00);
+  pc::intr(0x21, regs);
+  return {regs.es, regs.bx};
+}
+
+void SetDiskTransferAddress(pc::FarPtr at) {
+  Regs regs = Dos(0x1A00);
+  regs.ds = at.segment;
+  regs.dx = at.offset;
+  pc::intr(0x21, regs);
+}
+
+pc::FarPtr InDosFlagAddress() {
+  Regs regs = Dos(0x3400);
+  pc::intr(0x21, regs);
+  return {regs.es, regs.bx};
+}
+
+void KeepResident(uint8_t code, uint16_t paragraphs) {
+  Regs regs = Dos(static_cast<uint16_t>(0x3100 | code));
+  regs.dx = paragraphs;
+  pc::intr(0x21, regs);
+  for (;;) {
+  }
+}
+
+}  // namespace dos

@@ -1,0 +1,188 @@
+// TALKKEY run from the command line: its switches, its messages, a second install, and
+// taking a resident copy out again, on the simulated PC.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chooser/resident_control.h"
+#include "pc/dos.h"
+#include "pc/sim/dos.h"
+#include "tests/chooser/talkkey_pc.h"
+
+namespace {
+
+using sim::Key;
+using test::TalkKeyPc;
+using test::Typed;
+
+constexpr std::string_view kBanner = "Palaver chat key 2.1";
+
+std::string Said(std::string_view text) { return std::string(kBanner) + std::string(text) + "\r\n"; }
+
+// What the chooser types for the host when the sysop presses F10 and ENTER at once.
+std::vector<uint16_t> KeysOnEnter(TalkKeyPc& pc) {
+  pc.script.Tap(Key::kF10).Tap(Key::kEnter).Type("#");
+  return pc.HostKeys();
+}
+
+TEST(Install, TheSwitchesAndTheCommandWord) {
+  struct Case {
+    const char* tail;
+    std::string said;
+    std::string typed;  // for F10 and ENTER at once, before the ENTER typed after it
+  };
+  const Case kCases[] = {
+      {"", Said(" installed"), "PAGE"},
+      {" /c:chat", Said(" installed"), "CHAT"},
+      {" \t/C:Chat", Said(" installed"), "CHAT"},
+      {" /C:", Said(" installed"), ""},
+      {" /C:CHAT /S", "", "CHAT /S"},
+      {" /S /C:CHAT", "", "CHAT"},
+      {" /s", "", "PAGE"},
+      {" /C:ABCDEFGHIJKLMNOPQRS", Said(" installed"), "ABCDEFGHIJKLMN"},
+      {" hello /C:X", Said(" installed"), "X"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.tail);
+    TalkKeyPc pc;
+    EXPECT_EQ(pc.Talkkey(c.tail), c.said);
+    EXPECT_EQ(KeysOnEnter(pc), Typed(c.typed + "\r"));
+  }
+}
+
+TEST(Install, ACommandWordThatHoldsTheRemovalSwitchRemoves) {
+  TalkKeyPc pc;
+  EXPECT_EQ(pc.Talkkey(" /C:/UPLOAD"), Said(" not resident"));
+  EXPECT_EQ(pc.Talkkey(""), Said(" installed"));
+  EXPECT_EQ(pc.Talkkey(" /C:/UPLOAD"), Said(" uninstalled"));
+}
+
+TEST(Install, OnlyInpcbYStopsTheRun) {
+  struct Case {
+    const char* inpcb;
+    bool stops;
+  };
+  for (const Case& c : {Case{"y", false}, Case{"YES", false}, Case{" Y", false}, Case{"Y", true}}) {
+    SCOPED_TRACE(c.inpcb);
+    TalkKeyPc pc;
+    pc.SetEnvironment("INPCB", c.inpcb);
+    EXPECT_EQ(pc.Talkkey(""), c.stops ? "" : Said(" installed"));
+    EXPECT_EQ(pc.Talkkey(" /U"), c.stops ? "" : Said(" uninstalled")) << "also /U is blocked";
+  }
+}
+
+TEST(Install, ASecondInstallLeavesTheFirstCopyAlone) {
+  TalkKeyPc pc;
+  pc.Talkkey(" /C:FIRST");
+  EXPECT_EQ(pc.Talkkey(" /C:SECOND"), Said(" already installed, TALKKEY /U to uninstall"));
+  EXPECT_EQ(pc.Talkkey(" /C:THIRD /S"), "");
+  EXPECT_EQ(KeysOnEnter(pc), Typed("FIRST\r"));
+}
+
+// The memory control blocks as (owner, size) from the first to the last.
+std::vector<std::pair<uint16_t, uint16_t>> Blocks(sim::Machine& machine) {
+  std::vector<std::pair<uint16_t, uint16_t>> blocks;
+  sim::Memory& memory = machine.memory();
+  for (uint16_t block = machine.dos().arena().first();;) {
+    blocks.emplace_back(memory.Word({block, 1}), memory.Word({block, 3}));
+    if (memory.Byte({block, 0}) != 'M') return blocks;
+    block = static_cast<uint16_t>(block + memory.Word({block, 3}) + 1);
+  }
+}
+
+std::vector<pc::FarPtr> Vectors(sim::Machine& machine) {
+  std::vector<pc::FarPtr> vectors;
+  for (uint8_t number : chooser::kInterruptNumber) vectors.push_back(machine.Vector(number));
+  return vectors;
+}
+
+TEST(Remove, UninstallThenUninstallAgain) {
+  TalkKeyPc pc;
+  auto blocksBefore = Blocks(pc.machine);
+  auto vectorsBefore = Vectors(pc.machine);
+  pc.Talkkey("");
+  uint16_t resident = pc.lastTalkkeyPsp();
+  EXPECT_NE(Blocks(pc.machine), blocksBefore) << "its program, environment and save block stay";
+
+  EXPECT_EQ(pc.Talkkey(" /U"), Said(" uninstalled"));
+  EXPECT_EQ(Blocks(pc.machine), blocksBefore);
+  EXPECT_EQ(Vectors(pc.machine), vectorsBefore);
+  for (auto [owner, size] : Blocks(pc.machine)) EXPECT_NE(owner, resident);
+  pc.machine.PassTicks(3);  // no vector leads into the freed memory
+  pc.script.Tap(Key::kF10).Type("#");
+  EXPECT_EQ(pc.HostKeys(), std::vector<uint16_t>{test::kF10Typed}) << "F10 is the host's again";
+
+  EXPECT_EQ(pc.Talkkey(" /u"), Said(" not resident"));
+}
+
+TEST(Remove, SilentlyWithTheSilentSwitch) {
+  TalkKeyPc pc;
+  pc.Talkkey(" /S");
+  EXPECT_EQ(pc.Talkkey(" /U /S"), "");
+  EXPECT_EQ(pc.Talkkey(" /U"), Said(" not resident"));
+}
+
+// A program that hooked DOS after TALKKEY did, and stays resident.
+pc::FarPtr dosBeforeHook;
+pc::HandlerEnd PassDosOn(pc::Regs&) { return pc::PassOn(dosBeforeHook); }
+
+TEST(Remove, RefusedWhileAnotherProgramHooksAfterItAndDoneOnceItIsGone) {
+  TalkKeyPc pc;
+  auto vectorsBefore = Vectors(pc.machine);
+  pc.Talkkey("");
+  auto vectorsInstalled = Vectors(pc.machine);
+  uint16_t other = 0;
+  pc.machine.InstallProgram("HOOKER.COM", [&other] {
+    other = dos::CurrentPsp();
+    dosBeforeHook = dos::GetVector(0x21);
+    dos::SetVector(0x21, pc::HandlerAddress(PassDosOn));
+    dos::KeepResident(0, pc::ImageParagraphs());
+  });
+  pc.machine.Run([] {
+    dos::ShrinkToImage();
+    dos::Exec("HOOKER.COM", "");
+  });
+
+  EXPECT_EQ(pc.Talkkey(" /U"), Said(" uninstall failed"));
+  auto vectors = Vectors(pc.machine);
+  for (uint8_t vector = 0; vector < chooser::kHookedVectors; ++vector) {
+    SCOPED_TRACE(int{chooser::kInterruptNumber[vector]});
+    // Those before 21h in the order of removal are back; 21h and those after it are not.
+    bool putBack = vector <= chooser::kPrinter;
+    if (vector == chooser::kDos) continue;  // the other program's now
+    EXPECT_EQ(vectors[vector], putBack ? vectorsBefore[vector] : vectorsInstalled[vector]);
+  }
+  pc.script.Tap(Key::kF10).Type("#");
+  EXPECT_EQ(pc.HostKeys(), std::vector<uint16_t>{test::kF10Typed}) << "the hot key is off once 09h is back";
+  EXPECT_EQ(pc.Talkkey(""), Said(" already installed, TALKKEY /U to uninstall")) << "the mark stays";
+
+  // The other program goes, putting back what it found.
+  pc.machine.Run([&other] {
+    dos::SetVector(0x21, dosBeforeHook);
+    dos::FreeMemory(pc::PeekWord({other, 0x2C}));
+    dos::FreeMemory(other);
+  });
+  EXPECT_EQ(pc.Talkkey(" /U"), Said(" uninstalled"));
+  EXPECT_EQ(Vectors(pc.machine), vectorsBefore);
+  pc.machine.PassTicks(3);
+}
+
+TEST(Install, WithoutMemoryForItsScreenBufferNothingStaysResident) {
+  TalkKeyPc pc;
+  pc::FarPtr dos = pc.machine.Vector(0x21);
+  // A DOS with no memory left to lend.
+  pc.machine.SetVector(0x21, pc.machine.PlaceService(0xE000, [&pc, dos](pc::Regs& regs) {
+    if (regs.ah() != 0x48) return pc.machine.CallAsInterrupt(dos, regs);
+    regs.ax = 8;
+    regs.bx = 0;
+    regs.SetCarry(true);
+  }));
+  auto blocksBefore = Blocks(pc.machine);
+  auto vectorsBefore = Vectors(pc.machine);
+  EXPECT_EQ(pc.Talkkey(""), Said(" not installed, no memory for its screen buffer"));
+  EXPECT_EQ(Blocks(pc.machine), blocksBefore);
+  EXPECT_EQ(Vectors(pc.machine), vectorsBefore);
+}
+
+}  // namespace
