@@ -20,10 +20,11 @@ sim::MachineOptions OptionsAtLocalTime() {
 }
 
 void UseHostVariable(std::vector<std::string>& environment, std::string_view name, const char* value) {
+  if (!value) return;
   std::erase_if(environment, [name](const std::string& variable) {
     return variable.size() > name.size() && variable.starts_with(name) && variable[name.size()] == '=';
   });
-  if (value) environment.push_back(std::string(name) + '=' + value);
+  environment.push_back(std::string(name) + '=' + value);
 }
 
 std::string CommandTail(int argc, char** argv) {

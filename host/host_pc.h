@@ -12,8 +12,8 @@ namespace host {
 
 sim::MachineOptions OptionsAtLocalTime();
 
-// Puts NAME=value in an environment in place of NAME's old value; without a value the
-// environment has no NAME.
+// Puts NAME=value in an environment in place of NAME's old value; without a value (the
+// host has no such variable) the environment keeps its own.
 void UseHostVariable(std::vector<std::string>& environment, std::string_view name, const char* value);
 
 // The arguments after the program's name, joined by single blanks.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 
@@ -19,10 +20,28 @@
 namespace host {
 namespace {
 
-// How long a lone ESC waits for the rest of a key's sequence before it is the Esc key.
-constexpr auto kEscapeDelay = std::chrono::milliseconds(25);
+// How long the rest of a key's sequence is waited for after each of its bytes, and so
+// how long a lone ESC waits before it is the Esc key: 100 ms, as vim waits, so that a
+// key split over a slow link still comes whole and Esc still answers at once. ESCDELAY
+// (milliseconds) sets it, as for the programs that use ncurses.
+std::chrono::milliseconds EscapeDelay() {
+  constexpr std::chrono::milliseconds kUsual{100};
+  const char* set = std::getenv("ESCDELAY");
+  if (!set || !*set) return kUsual;
+  char* end = nullptr;
+  long milliseconds = std::strtol(set, &end, 10);
+  if (*end || milliseconds < 0 || milliseconds > 60000) return kUsual;
+  return std::chrono::milliseconds(milliseconds);
+}
 
-const std::vector<int> kCaughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+// Every signal whose default ends the program and that comes from outside it (a fault
+// has TerminalRescue), and those that stop it, resume it and resize its terminal.
+std::vector<int> CaughtSignals() {
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF,
+                              SIGXCPU, SIGXFSZ, SIGPIPE, SIGPOLL, SIGPWR,  SIGSTKFLT, SIGTSTP, SIGCONT,   SIGWINCH};
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  return signals;
+}
 
 // The machine's time at which the BIOS time of day turns to its next second. A program
 // that waits for a key shows nothing finer than seconds (a clock, a time-out), so the
@@ -39,7 +58,11 @@ uint64_t NextSecondOfTheDay(sim::Machine& machine) {
 }  // namespace
 
 Terminal::Terminal(sim::Machine& machine, bool escapeDigits)
-    : machine_(machine), escapeDigits_(escapeDigits), clock_(machine.Now()), lockKeys_(STDIN_FILENO) {
+    : machine_(machine),
+      escapeDigits_(escapeDigits),
+      clock_(machine.Now()),
+      lockKeys_(STDIN_FILENO),
+      escapeDelay_(EscapeDelay()) {
   machine_.SetIdler(this);
 }
 
@@ -49,22 +72,22 @@ Terminal::~Terminal() {
 }
 
 void Terminal::Restore() {
+  if (screen_) screen_->Leave(painter_->Release());
   painter_.reset();
   screen_.reset();
   signals_.reset();
 }
 
 void Terminal::TakeOver() {
-  // The handlers come first: curses puts in its own for the signals that have none.
   signals_ = std::make_unique<SignalPipe>();
-  signals_->Catch(kCaughtSignals);
+  signals_->Catch(CaughtSignals());
   try {
-    screen_ = std::make_unique<CursesScreen>();
+    screen_ = std::make_unique<TerminalScreen>();
   } catch (...) {
     signals_.reset();
     throw;
   }
-  painter_ = std::make_unique<PagePainter>(*screen_);
+  painter_ = std::make_unique<PagePainter>(screen_->capabilities(), screen_->unicode());
   KeyTable keys = KeyTable::CommonForms();
   AddTerminfoKeys(keys);
   if (escapeDigits_) AddEscapeDigitKeys(keys);
@@ -99,11 +122,11 @@ void Terminal::WaitForTime(sim::Machine&, uint64_t until) {
 }
 
 void Terminal::Render() {
-  if (painter_) painter_->Paint(machine_.TextPage(), CursorLookOf(machine_));
+  if (painter_) screen_->Write(painter_->Paint(machine_.TextPage(), CursorLookOf(machine_), screen_->size()));
 }
 
 void Terminal::Await(Clock::time_point deadline) {
-  if (!input_.empty()) deadline = std::min(deadline, lastInput_ + EscapeDelay());
+  if (!input_.empty()) deadline = std::min(deadline, lastInput_ + RestOfKeyWait());
   auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_->fd(), POLLIN, 0}};
   int ready = poll(watched, 2, static_cast<int>(std::max<int64_t>(left, 0)));
@@ -125,7 +148,7 @@ void Terminal::ReadInput() {
 }
 
 void Terminal::DecodeInput() {
-  bool complete = Clock::now() >= lastInput_ + EscapeDelay();
+  bool complete = Clock::now() >= lastInput_ + RestOfKeyWait();
   while (!input_.empty()) {
     KeyDecoder::Decoded decoded = decoder_->Decode(input_, complete);
     if (decoded.length == 0) break;
@@ -134,8 +157,8 @@ void Terminal::DecodeInput() {
   }
 }
 
-std::chrono::milliseconds Terminal::EscapeDelay() const {
-  return escapeDigits_ && input_ == "\x1b" ? kEscapeDigitWait : kEscapeDelay;
+std::chrono::milliseconds Terminal::RestOfKeyWait() const {
+  return escapeDigits_ && input_ == "\x1b" ? std::max(kEscapeDigitWait, escapeDelay_) : escapeDelay_;
 }
 
 void Terminal::HandleSignals() {
@@ -159,7 +182,7 @@ void Terminal::HandleSignals() {
 }
 
 void Terminal::Stop() {
-  screen_->Leave();
+  screen_->Leave(painter_->Release());
   signals_->Release(SIGTSTP);
   raise(SIGTSTP);
   // Here again after SIGCONT.
@@ -169,6 +192,9 @@ void Terminal::Stop() {
 }
 
 bool Terminal::TypeKeys() {
+  if (keys_.empty() || !PagePainter::Fits(screen_->size())) return false;
+  // The keys act on the page the user sees (drawn anew after a resize).
+  Render();
   bool typed = false;
   sim::KeyboardController& keyboard = machine_.keyboard();
   while (!keys_.empty() && keyboard.Idle() && KeyBufferRoom(machine_) > 0) {

@@ -6,8 +6,10 @@
 //
 // The terminal is taken only when the program first waits for a key, so a program
 // that only writes to standard output leaves it alone; it is given back by Restore
-// or at the end. SIGTSTP gives it back for the stop and takes it again after; SIGINT,
-// SIGTERM and SIGHUP come out of the wait as EndedBySignal.
+// or at the end. SIGTSTP gives it back for the stop and takes it again after; every
+// other signal whose default ends the program comes out of the wait as EndedBySignal
+// (a fault gives the terminal back from its handler: see TerminalRescue). While the
+// terminal is too small for the page, the keys typed wait until it is large enough.
 #pragma once
 
 #include <chrono>
@@ -16,12 +18,12 @@
 #include <optional>
 #include <string>
 
-#include "host/curses_screen.h"
 #include "host/host_key.h"
 #include "host/key_decoder.h"
 #include "host/lock_keys.h"
 #include "host/page_painter.h"
 #include "host/signal_pipe.h"
+#include "host/terminal_screen.h"
 #include "host/wall_clock.h"
 #include "pc/sim/machine.h"
 
@@ -56,14 +58,15 @@ class Terminal : public sim::Idler {
   bool TypeKeys();
   void CatchUp();
   // How long the input waits for the rest of a key that it may be the start of.
-  std::chrono::milliseconds EscapeDelay() const;
+  std::chrono::milliseconds RestOfKeyWait() const;
 
   sim::Machine& machine_;
   bool escapeDigits_;
   WallClock clock_;
   LockKeys lockKeys_;
   std::unique_ptr<SignalPipe> signals_;
-  std::unique_ptr<CursesScreen> screen_;
+  std::chrono::milliseconds escapeDelay_;
+  std::unique_ptr<TerminalScreen> screen_;
   std::unique_ptr<PagePainter> painter_;
   std::optional<KeyDecoder> decoder_;
   std::string input_;

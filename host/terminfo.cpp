@@ -4,6 +4,8 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <stdexcept>
+
 namespace host {
 namespace {
 
@@ -13,27 +15,54 @@ const char* Capability(const char* name) {
   return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
 }
 
+// Padding is written $<5> or $<5*/>.
+std::string WithoutPadding(const char* value) {
+  std::string text;
+  for (const char* at = value; *at; ++at) {
+    if (at[0] == '$' && at[1] == '<') {
+      const char* end = at + 2;
+      while (*end && *end != '>') ++end;
+      if (*end) {
+        at = end;
+        continue;
+      }
+    }
+    text += *at;
+  }
+  return text;
+}
+
 }  // namespace
 
-std::string TerminalUnfitness(const char* type) {
+void LoadTerminfo(const char* type) {
   int error = 0;
   if (setupterm(type, STDOUT_FILENO, &error) != OK)
-    return std::string("terminfo does not know the terminal type \"") + type + "\"";
-  bool placesCursor = Capability("cup") != nullptr;
-  del_curterm(cur_term);
-  if (!placesCursor) return std::string("a terminal of type \"") + type + "\" cannot place its cursor, as the PC's screen needs";
-  return "";
+    throw std::runtime_error(std::string("terminfo does not know the terminal type \"") + type + "\"");
+  if (!Capability("cup")) {
+    UnloadTerminfo();
+    throw std::runtime_error(std::string("a terminal of type \"") + type + "\" cannot place its cursor, as the PC's screen needs");
+  }
+}
+
+void UnloadTerminfo() {
+  if (cur_term) del_curterm(cur_term);  // which also forgets it as the current one
 }
 
 std::string TerminfoString(const char* name) {
   const char* value = Capability(name);
-  return value ? value : "";
+  return value ? WithoutPadding(value) : "";
 }
 
-std::string TerminfoString(const char* name, int parameter) {
-  const char* value = Capability(name);
-  if (!value) return "";
-  const char* filled = tiparm(value, parameter);
+bool TerminfoFlag(const char* name) { return tigetflag(name) > 0; }
+
+int TerminfoNumber(const char* name) {
+  int value = tigetnum(name);
+  return value >= 0 ? value : -1;
+}
+
+std::string Filled(const std::string& capability, int first, int second) {
+  if (capability.empty()) return "";
+  const char* filled = tiparm(capability.c_str(), first, second);
   return filled ? filled : "";
 }
 

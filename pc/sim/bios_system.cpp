@@ -1,6 +1,9 @@
 // The rest of the BIOS the programs meet: the equipment list (11h), the memory size
 // (12h), the disk and serial services that this PC lacks (13h, 14h), the system services
 // with DESQview's pause (15h) and the printers (17h).
+#include <algorithm>
+#include <iterator>
+
 #include "pc/sim/bios_data.h"
 #include "pc/sim/bios_services.h"
 #include "pc/sim/machine.h"
@@ -13,9 +16,21 @@ constexpr uint8_t kNotBusy = 0x80;
 
 bool TakesCharacter(uint8_t status) { return (status & 0xB9) == 0x90; }
 
+// LPT1 to LPT3 (DX 0 to 2) are the ports that 0040:0008 lists, as a program may have
+// changed the list: an entry of 0 is no printer, and the BIOS returns at once with
+// nothing changed. A listed port with no printer on it reads with all lines high.
+constexpr uint8_t kEmptyPortStatus = 0xB0;
+
 void PrinterService(Machine& machine, pc::Regs& r) {
-  if (r.dx > 2) return;  // no such port: nothing changes
-  Printer& printer = machine.printers()[r.dx];
+  if (r.dx > 2) return;
+  uint16_t port = machine.memory().Word(bda::At(static_cast<uint16_t>(bda::kPrinterPorts + 2 * r.dx)));
+  if (port == 0) return;
+  Printer empty;
+  empty.status = kEmptyPortStatus;
+  const uint16_t* attached = std::find(std::begin(kPrinterPortAddresses), std::end(kPrinterPortAddresses), port);
+  Printer& printer = attached == std::end(kPrinterPortAddresses)
+                         ? empty
+                         : machine.printers()[static_cast<size_t>(attached - kPrinterPortAddresses)];
   switch (r.ah()) {
     case 0x00:
       if (TakesCharacter(printer.status)) {

@@ -2,8 +2,8 @@
 // line it runs that one line and ends. Otherwise it offers its prompt and runs the
 // lines typed there until EXIT; with "/P", as the primary shell, it first runs
 // AUTOEXEC.BAT from the root of drive C:. A line is a built-in command (CD, CLS, DIR,
-// ECHO, EXIT, MEM, REM, SET, TYPE), a batch file (line by line), or a program that DOS
-// knows; anything else gets DOS's own complaint.
+// ECHO, EXIT, MEM, REM, SET, TYPE), or a program or batch file, looked for in the
+// current directory and then along PATH; anything else gets DOS's own complaint.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -93,6 +93,39 @@ bool RunBuiltin(Shell& shell, const std::string& word, const std::string& rest) 
 
 bool RunBatch(Shell& shell, const std::string& name, int depth);
 
+// Where a command is looked for: a name with a directory or drive only there, any other
+// in the current directory and then along PATH.
+std::vector<std::string> Directories(const std::string& word) {
+  if (word.find_first_of("\\/:") != std::string::npos) return {""};
+  std::vector<std::string> directories = {""};
+  for (const std::string& variable : ReadEnvironment(command::EnvironmentSegment())) {
+    if (!variable.starts_with("PATH=")) continue;
+    std::string path = variable.substr(5);
+    for (size_t start = 0; start < path.size();) {
+      size_t end = std::min(path.find(';', start), path.size());
+      std::string directory = Trim(path.substr(start, end - start));
+      if (!directory.empty()) directories.push_back(directory.ends_with('\\') ? directory : directory + '\\');
+      start = end + 1;
+    }
+  }
+  return directories;
+}
+
+// Runs the program or batch file a command names: with an extension that file, without
+// one the first of NAME.COM, NAME.EXE and NAME.BAT. False when there is none.
+bool RunFound(Shell& shell, const std::string& word, const std::string& arguments, int depth) {
+  bool extension = word.find('.', word.find_last_of("\\/:") + 1) != std::string::npos;
+  std::vector<std::string> names = extension ? std::vector<std::string>{word}
+                                             : std::vector<std::string>{word + ".COM", word + ".EXE", word + ".BAT"};
+  for (const std::string& directory : Directories(word)) {
+    for (const std::string& name : names) {
+      std::string path = directory + name;
+      if (name.ends_with(".BAT") ? RunBatch(shell, path, depth) : dos::Exec(path, arguments).Ok()) return true;
+    }
+  }
+  return false;
+}
+
 void RunLine(Shell& shell, const std::string& raw, int depth) {
   std::string line = Trim(raw);
   if (!line.empty() && line[0] == '@') line = Trim(line.substr(1));
@@ -106,18 +139,7 @@ void RunLine(Shell& shell, const std::string& raw, int depth) {
     if (word[0] != 'C') Print("Invalid drive specification\r\n");
     return;
   }
-  if (word.ends_with(".BAT")) {
-    if (!RunBatch(shell, word, depth)) Print("Bad command or file name\r\n");
-    return;
-  }
-  std::string arguments = rest.empty() ? rest : " " + rest;
-  if (word.find('.') != std::string::npos) {
-    if (!dos::Exec(word, arguments).Ok()) Print("Bad command or file name\r\n");
-    return;
-  }
-  // DOS looks for a program, then a batch file, of that name.
-  if (dos::Exec(word + ".COM", arguments).Ok() || dos::Exec(word + ".EXE", arguments).Ok()) return;
-  if (!RunBatch(shell, word + ".BAT", depth)) Print("Bad command or file name\r\n");
+  if (!RunFound(shell, word, rest.empty() ? rest : " " + rest, depth)) Print("Bad command or file name\r\n");
 }
 
 // Runs the batch file's lines, each shown after the prompt first while ECHO is on (but

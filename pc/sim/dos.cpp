@@ -37,7 +37,7 @@ void Dos::Start() {
   m_.SetVector(0x25, m_.PlaceCode(kCodeSegment, disk));
   m_.SetVector(0x26, m_.PlaceCode(kCodeSegment, disk));
   m_.memory().SetWord({kDataSegment, kListOfLists - 2}, arena_.first());
-  InstallProgram("COMMAND.COM", CommandInterpreter);
+  InstallProgram("C:\\COMMAND.COM", CommandInterpreter);
   // The process that is current before any program starts: the primary command
   // interpreter at the prompt, with the environment that programs inherit, keeping
   // only its image.

@@ -59,20 +59,22 @@ class Dos {
   void SetDiskSpace(std::optional<uint64_t> bytes) { files_.SetDiskSpace(bytes); }
   // Drive C:, whose root is the host's own root unless a session gives it a folder.
   HostFolderDrive& driveC() { return files_.drive(); }
+  FileTable& files() { return files_; }
   // The timer ticks that each file call takes (a slow disk), with interrupts enabled
   // and DOS busy all the while.
   void SetFileCallTicks(uint32_t ticks) { fileCallTicks_ = ticks; }
   // The version that function 30h reports; before 3.30 a primary shell keeps its
   // environment's segment at a place of its own instead of at 2Ch of its prefix.
   void SetVersion(uint8_t major, uint8_t minor);
-  FileTable& files() { return files_; }
   // Everything written to standard output, as bytes.
   const std::string& standardOutput() const { return stdout_; }
   // The command lines the command interpreter has run.
   const std::vector<std::string>& commandsRun() const { return commandsRun_; }
   void NoteCommand(std::string line) { commandsRun_.push_back(std::move(line)); }
 
-  void InstallProgram(std::string_view name, Program program);
+  // Makes a program startable under its whole DOS path on drive C: (see
+  // HostFolderDrive::WholePath).
+  void InstallProgram(std::string_view path, Program program);
   int RunProgram(const Program& program, std::string_view name, std::string_view tail, ProcessKind kind = kChild);
 
   uint16_t CurrentPsp() const { return currentPsp_; }

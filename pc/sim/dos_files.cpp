@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 
 namespace sim {
@@ -33,6 +34,11 @@ uint16_t ErrorOf(int error, const std::string& path) {
     case ENFILE: return kTooManyFiles;
     default: return kAccessDenied;
   }
+}
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
 }
 
 bool Reads(uint8_t mode) { return (mode & 7) == 0 || (mode & 7) == 2; }
@@ -112,13 +118,21 @@ FileTable::Outcome FileTable::Create(const std::string& dosName, uint16_t attrib
   return Adopt(descriptor, kCompatibleReadWrite);
 }
 
+void FileTable::SetStandIn(const std::string& dosName, std::string hostPath) { standIns_[Upper(dosName)] = std::move(hostPath); }
+
 FileTable::Outcome FileTable::Open(const std::string& dosName, uint8_t mode) {
   mode &= 0x7F;  // bit 7 only says whether a child inherits the handle
   if ((mode & 7) > 2 || ((mode >> 4) & 7) > 4 || (mode & 0x08)) return {0, kInvalidAccess};
   std::string path = HostPath(dosName);
   if (path.empty()) return {0, kFileNotFound};
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) return {0, ErrorOf(errno, path)};
+  if (stat(path.c_str(), &info) != 0) {
+    int error = errno;
+    auto standIn = standIns_.find(Upper(dosName));
+    if (error != ENOENT || standIn == standIns_.end()) return {0, ErrorOf(error, path)};
+    path = standIn->second;
+    if (stat(path.c_str(), &info) != 0) return {0, ErrorOf(errno, path)};
+  }
   if (S_ISDIR(info.st_mode)) return {0, kAccessDenied};
   if (uint16_t conflict = SharingConflict(info.st_dev, info.st_ino, mode)) return {0, conflict};
   static constexpr int kAccess[3] = {O_RDONLY, O_WRONLY, O_RDWR};

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,6 +43,10 @@ class FileTable {
   uint16_t Delete(const std::string& dosName);
   uint16_t Rename(const std::string& from, const std::string& to);
 
+  // A host file that a name stands for in the current directory while that has no file
+  // of the name: an installed program's data file, found as DOS programs find theirs.
+  void SetStandIn(const std::string& dosName, std::string hostPath);
+
   bool IsDevice(int file) const { return file == kConsole || file == kPrinter; }
   bool IsOpen(int file) const;
   void SetDiskSpace(std::optional<uint64_t> bytes) { diskSpace_ = bytes; }
@@ -68,6 +73,7 @@ class FileTable {
   std::optional<uint64_t> diskSpace_;
   HostFolderDrive drive_;
   std::unique_ptr<MemoryDrive> memoryDrive_;
+  std::map<std::string, std::string> standIns_;  // by the name in capitals
 };
 
 }  // namespace sim

@@ -22,7 +22,9 @@ std::string ProgramName(std::string_view path) {
 
 }  // namespace
 
-void Dos::InstallProgram(std::string_view name, Program program) { programs_[ProgramName(name)] = std::move(program); }
+// As on a PC, a program is found by its whole path only: a COMSPEC naming another
+// directory's COMMAND.COM finds nothing.
+void Dos::InstallProgram(std::string_view path, Program program) { programs_[files_.drive().WholePath(path)] = std::move(program); }
 
 pc::FarPtr Dos::HandlerAddress(pc::Handler handler) {
   // One place for each handler, in the order they are first asked for: every copy of a
@@ -189,7 +191,7 @@ void Dos::Exec(pc::Regs& r) {
     r.SetCarry(true);
   };
   if (r.al() != 0x00) return fail(1);
-  auto program = programs_.find(ProgramName(TextAt({r.ds, r.dx})));
+  auto program = programs_.find(files_.drive().WholePath(TextAt({r.ds, r.dx})));
   if (program == programs_.end()) return fail(2);
   Memory& mem = m_.memory();
   pc::FarPtr block{r.es, r.bx};
@@ -198,8 +200,7 @@ void Dos::Exec(pc::Regs& r) {
   std::string tail;
   for (uint8_t i = 0, length = std::min<uint8_t>(mem.Byte(tailAt), 126); i < length; ++i)
     tail.push_back(static_cast<char>(mem.Byte(tailAt.Plus(static_cast<uint16_t>(1 + i)))));
-  std::string path = "C:\\" + program->first;
-  uint16_t copy = CopyEnvironment(environment ? environment : mem.Word({currentPsp_, 0x2C}), path);
+  uint16_t copy = CopyEnvironment(environment ? environment : mem.Word({currentPsp_, 0x2C}), program->first);
   Program entry = program->second;  // the program may install others while it runs
   int result = Execute(entry, copy, tail, kChild);
   if (result < 0) return fail(8);

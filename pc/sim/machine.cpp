@@ -40,10 +40,8 @@ void Machine::PowerOn(const MachineOptions& options) {
   PlaceProgramCode(kIretStub, [](pc::Regs&) { return pc::kReturnFromInterrupt; }, 0);
   for (int n = 0; n < 256; ++n) SetVector(static_cast<uint8_t>(n), kIretStub);
   memory_.SetWord(bda::At(bda::kMemoryKiB), 640);
-  for (uint16_t i = 0; i < 3; ++i) {
-    static constexpr uint16_t kPorts[3] = {0x378, 0x278, 0x3BC};
-    memory_.SetWord(bda::At(static_cast<uint16_t>(bda::kPrinterPorts + 2 * i)), kPorts[i]);
-  }
+  for (uint16_t i = 0; i < 3; ++i)
+    memory_.SetWord(bda::At(static_cast<uint16_t>(bda::kPrinterPorts + 2 * i)), kPrinterPortAddresses[i]);
   InstallBiosServices(*this);
   SetAdapter(options.adapterKind);
   dos_->Start();
@@ -318,7 +316,7 @@ std::array<uint8_t, 4000> Machine::TextPage() const {
   return page;
 }
 
-void Machine::InstallProgram(std::string_view name, Program program) { dos_->InstallProgram(name, std::move(program)); }
+void Machine::InstallProgram(std::string_view path, Program program) { dos_->InstallProgram(path, std::move(program)); }
 
 int Machine::Run(const Program& program, std::string_view tail) { return dos_->RunProgram(program, "PROGRAM", tail); }
 

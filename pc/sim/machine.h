@@ -78,6 +78,8 @@ struct Printer {
   uint32_t timeOutTicks = 0;
   std::vector<uint8_t> received;
 };
+// The I/O ports of the three printers, which the BIOS lists at 0040:0008 as LPT1 to LPT3.
+inline constexpr uint16_t kPrinterPortAddresses[3] = {0x378, 0x278, 0x3BC};
 
 // The BIOS disk service: no drives, but a test can make each access last.
 struct Disk {
@@ -184,8 +186,9 @@ class Machine {
   std::array<uint8_t, 4000> TextPage() const;
 
   // --- programs
-  // Registers a program that DOS can start by name (the last part of a path, in capitals).
-  void InstallProgram(std::string_view name, Program program);
+  // Registers a program that DOS starts by its whole path (C:\TOOLS\CHIME.COM); a
+  // relative path is taken from the current directory.
+  void InstallProgram(std::string_view path, Program program);
   // Starts a program with a command tail as DOS would and runs it to its end; gives its
   // exit code.
   int Run(const Program& program, std::string_view tail = {});

@@ -18,8 +18,6 @@ using sim::Key;
 using test::KernelFixture;
 using test::ReadKeyThroughBios;
 
-constexpr uint16_t kF10Alone = 0x4400;
-
 // A foreground program that computes for `ticks` timer ticks without asking DOS or
 // the BIOS for anything but the time.
 void ComputeFor(uint64_t ticks) {

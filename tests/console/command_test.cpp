@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,10 +72,33 @@ TEST_F(CommandTest, NoComspecMeansNothingRuns) {
 }
 
 TEST_F(CommandTest, AComspecThatNamesNoProgramRunsNothing) {
+  // The interpreter is C:\COMMAND.COM: one of the same name elsewhere is another file.
+  for (const char* comspec : {"C:\\NOWHERE\\SHELL.COM", "C:\\DOS\\COMMAND.COM", "COMMAND.COM"}) {
+    SCOPED_TRACE(comspec);
+    for (std::string& variable : machine.dos().environment())
+      if (variable.starts_with("COMSPEC=")) variable = std::string("COMSPEC=") + comspec;
+    EXPECT_FALSE(Run("CHIME"));
+    EXPECT_TRUE(chimes.empty());
+  }
+}
+
+TEST_F(CommandTest, ACommandIsLookedForInTheCurrentDirectoryThenAlongPath) {
+  machine.InstallProgram("C:\\TOOLS\\BELL.COM", [this] { chimes.push_back("bell"); });
+  std::filesystem::create_directory("bats");
+  TempDirectory::Write("bats/RING.BAT", "CHIME from-path\r\n");
+  TempDirectory::Write("RING.BAT", "CHIME from-here\r\n");
+  std::string bats = directory.path().string() + "/bats";
+  std::replace(bats.begin(), bats.end(), '/', '\\');
   for (std::string& variable : machine.dos().environment())
-    if (variable.starts_with("COMSPEC=")) variable = "COMSPEC=C:\\NOWHERE\\SHELL.COM";
-  EXPECT_FALSE(Run("CHIME"));
-  EXPECT_TRUE(chimes.empty());
+    if (variable.starts_with("PATH=")) variable = "PATH=C:\\NOWHERE;C:\\TOOLS\\;C:" + bats;
+
+  EXPECT_TRUE(Run("BELL"));
+  EXPECT_TRUE(Run("ring"));
+  std::filesystem::remove("RING.BAT");
+  EXPECT_TRUE(Run("RING.BAT"));
+  Run("C:\\BELL.COM");  // a name with a directory is looked for there only
+  EXPECT_EQ(chimes, (std::vector<std::string>{"bell", " from-here", " from-path"}));
+  EXPECT_NE(machine.dos().standardOutput().find("Bad command or file name"), std::string::npos);
 }
 
 TEST_F(CommandTest, ACommandTooLongForTheTailIsCutNotOverrun) {

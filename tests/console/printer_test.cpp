@@ -64,6 +64,41 @@ TEST(Printer, NoSuchPortIsNeverReady) {
   }
 }
 
+TEST(Printer, ThePortTableSaysWhichPrinterEachPortIs) {
+  struct Case {
+    const char* what;
+    uint16_t lpt1, lpt2;  // the table's first two entries
+    bool ready;
+    std::string first, second;  // what the printers at 378h and 278h received
+  };
+  const Case kCases[] = {
+      {"as the BIOS found them", 0x378, 0x278, true, " \bRING", ""},
+      {"LPT1 and LPT2 swapped", 0x278, 0x378, true, "", " \bRING"},
+      {"no LPT1 listed", 0, 0x278, false, "", ""},
+      {"a port with no printer on it", 0x3E0, 0x278, false, "", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    sim::Machine machine;
+    pc::PokeWord({0x0040, 0x0008}, c.lpt1);
+    pc::PokeWord({0x0040, 0x000A}, c.lpt2);
+    EXPECT_EQ(console::PrinterReady(1), c.ready);
+    if (c.ready) console::PrinterSend(1, "RING");
+    EXPECT_EQ(Received(machine, 1), c.first);
+    EXPECT_EQ(Received(machine, 2), c.second);
+  }
+}
+
+TEST(Printer, AnUnlistedPortLeavesTheRegistersAsTheyWere) {
+  sim::Machine machine;
+  pc::PokeWord({0x0040, 0x000A}, 0);
+  pc::Regs regs;
+  regs.ax = 0x0207;  // status of LPT2
+  regs.dx = 1;
+  pc::intr(0x17, regs);
+  EXPECT_EQ(regs.ax, 0x0207);
+}
+
 // A printer that fails the first try of every character, and after `acceptLimit`
 // characters fails both: put in front of the BIOS's printer service.
 pc::FarPtr biosPrinter;

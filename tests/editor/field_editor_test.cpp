@@ -31,7 +31,7 @@ struct Outcome {
 };
 
 struct FieldSetup {
-  std::string initial;
+  std::string_view initial;
   int16_t digitsOnly = 0;
   int16_t upperCase = 0;
   int16_t pageMode = 0;

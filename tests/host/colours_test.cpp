@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "host/colour_pairs.h"
 
 namespace host {
 namespace {
@@ -64,19 +63,6 @@ TEST(Colours, DepthFollowsTheTerminalsColours) {
   EXPECT_EQ(DepthFor(16), ColourDepth::kSixteen);
   EXPECT_EQ(DepthFor(8), ColourDepth::kEight);
   EXPECT_EQ(DepthFor(-1), ColourDepth::kNone);  // curses' answer for a terminal without colours
-}
-
-TEST(ColourPairs, PairsAreHandedOutUntilTheyRunOutAndAgainAfterAClear) {
-  ColourPairs pairs(2);
-  EXPECT_EQ(pairs.Of(7, 4)->number, 1);
-  EXPECT_TRUE(pairs.Of(3, 1)->fresh);
-  EXPECT_FALSE(pairs.Of(7, 4)->fresh);
-  EXPECT_EQ(pairs.Of(7, 4)->number, 1);
-  EXPECT_EQ(pairs.Of(0, 7), std::nullopt);
-  pairs.Clear();
-  auto again = pairs.Of(0, 7);
-  EXPECT_EQ(again->number, 1);
-  EXPECT_TRUE(again->fresh);
 }
 
 }  // namespace

@@ -21,11 +21,11 @@ TEST(CursorLook, FollowsTheBiosCursor) {
   EXPECT_FALSE(CursorLookOf(0x1900, 0x0607).visible);  // row 25, off the screen
 }
 
-TEST(HostPc, TheHostsComspecAndPathReplaceTheSimsOrLeaveNone) {
+TEST(HostPc, AVariableTheHostSetsReplacesThePcsOneThatItLacksKeepsIt) {
   std::vector<std::string> environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\", "PATHEXT=x"};
   UseHostVariable(environment, "COMSPEC", nullptr);
   UseHostVariable(environment, "PATH", "/usr/bin:/bin");
-  EXPECT_EQ(environment, (std::vector<std::string>{"PATHEXT=x", "PATH=/usr/bin:/bin"}));
+  EXPECT_EQ(environment, (std::vector<std::string>{"COMSPEC=C:\\COMMAND.COM", "PATHEXT=x", "PATH=/usr/bin:/bin"}));
 }
 
 TEST(HostPc, ArgumentsAreJoinedBySingleBlanks) {

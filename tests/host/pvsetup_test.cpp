@@ -6,9 +6,11 @@
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/host/tmux_session.h"
@@ -177,6 +179,39 @@ TEST(PvsetupCommandLine, NoConfigurationFileIsRefusedAtOnce) {
     struct stat info;
     EXPECT_TRUE(stat("null", &info) == 0 && S_ISCHR(info.st_mode)) << "the device is still a device";
   }
+}
+
+TEST_F(Pvsetup, PagingSoundEightRunsTheBatchFileThroughThePcsOwnInterpreter) {
+  TempDirectory::Write("SOUND.BAT", "ECHO Ring from the batch file\r\n");
+  tmux_->Run("unset COMSPEC; " + Reporting("env LC_ALL=C.UTF-8 TERM=tmux-256color " + ShellQuoted(PVSETUP) + " palaver.cnf"));
+  ASSERT_TRUE(tmux_->WaitForText("(1) Edit Palaver configuration parameters.")) << tmux_->Screen();
+  Keys({"1", "Down", "8"});
+  ASSERT_TRUE(tmux_->WaitForText("Sound made when Sysop is paged   : 8")) << tmux_->Screen();
+  tmux_->SendKeys({"F2"});  // the page comes back as it was: nothing to wait for on the screen
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Keys({"Escape", "3"});
+  ASSERT_TRUE(tmux_->WaitForText("Save configuration file (Y/N): Y")) << tmux_->Screen();
+  tmux_->SendKeys({"N", "Enter"});
+  ASSERT_TRUE(tmux_->WaitForText("[exit 0]")) << tmux_->Screen();
+  // What the batch file wrote to standard output, shown once the terminal is back.
+  EXPECT_NE(tmux_->Screen().find("Ring from the batch file"), std::string::npos) << tmux_->Screen();
+}
+
+TEST_F(Pvsetup, KeysTypedWhileTheTerminalIsTooSmallWaitUntilItIsLargeEnough) {
+  Start();
+  tmux_->Resize(70, 20);
+  ASSERT_TRUE(tmux_->WaitForText("The terminal is 70 × 20")) << tmux_->Screen();
+  // The end, and Y to the save question: unseen, they must not save and end.
+  for (const char* key : {"Escape", "Enter"}) {
+    tmux_->SendKeys({key});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // past the escape delay: Esc, not Alt+Enter
+  }
+  EXPECT_NE(tmux_->Screen().find("The terminal is 70 × 20"), std::string::npos) << tmux_->Screen();
+  EXPECT_FALSE(std::filesystem::exists(directory_.path() / "palaver.cnf"));
+
+  tmux_->Resize(80, 25);
+  ASSERT_TRUE(tmux_->WaitForText("[exit 0]")) << tmux_->Screen();
+  EXPECT_TRUE(std::filesystem::exists(directory_.path() / "palaver.cnf"));
 }
 
 }  // namespace

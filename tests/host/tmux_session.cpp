@@ -21,7 +21,8 @@ namespace {
 constexpr auto kPatience = std::chrono::seconds(15);
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
-// Runs a program and gives what it wrote to standard output.
+}  // namespace
+
 std::string Output(const std::vector<std::string>& arguments) {
   int ends[2];
   if (pipe(ends) != 0) throw std::runtime_error("pipe");
@@ -47,8 +48,6 @@ std::string Output(const std::vector<std::string>& arguments) {
   waitpid(child, &status, 0);
   return output;
 }
-
-}  // namespace
 
 bool TmuxSession::Available() {
   try {

@@ -61,6 +61,9 @@ class TmuxSession {
   std::string socketPath_;  // tmux leaves the file behind when its server ends
 };
 
+// Runs a program (looked for along PATH) and gives what it wrote to standard output.
+std::string Output(const std::vector<std::string>& arguments);
+
 // A command line quoted for the shell as one word.
 std::string ShellQuoted(std::string_view word);
 

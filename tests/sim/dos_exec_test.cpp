@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "pc/dos.h"
 #include "pc/pc.h"
 #include "pc/sim/dos.h"
 #include "pc/sim/machine.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ struct DosExecTest : testing::Test {
   Child child;
 
   DosExecTest() {
-    machine.InstallProgram("CHILD.COM", [this] {
+    machine.InstallProgram("C:\\BIN\\CHILD.COM", [this] {
       std::array<uint8_t, 127> tail;
       child.tail.assign(reinterpret_cast<const char*>(tail.data()), dos::CommandTail(tail));
       std::array<uint8_t, 64> comspec;
@@ -63,19 +65,47 @@ TEST_F(DosExecTest, TheChildGetsItsTailAndEnvironmentAndGivesBackItsCode) {
 }
 
 TEST_F(DosExecTest, ACodeIsTakenOnceAndAProgramThatJustReturnsGivesZero) {
-  machine.InstallProgram("QUIET.COM", [] {});
+  machine.InstallProgram("C:\\QUIET.COM", [] {});
   machine.Run([&] {
     dos::ShrinkToImage();
-    EXPECT_EQ(dos::Exec("CHILD.COM", "abc").value, 3u);
-    EXPECT_EQ(dos::Exec("QUIET.COM", "").value, 0u);
+    EXPECT_EQ(dos::Exec("C:\\BIN\\CHILD.COM", "abc").value, 3u);
+    EXPECT_EQ(dos::Exec("\\QUIET.COM", "").value, 0u);
+  });
+}
+
+TEST_F(DosExecTest, AProgramIsFoundByItsWholePathOnly) {
+  struct Case {
+    const char* name;
+    bool found;
+  };
+  const Case kCases[] = {
+      {"C:\\BIN\\CHILD.COM", true}, {"c:/bin/child.com", true},      {"\\BIN\\CHILD.COM", true},
+      {"C:\\BIN\\X\\..\\.\\CHILD.COM", true}, {"CHILD.COM", false}, {"C:\\CHILD.COM", false},
+      {"C:\\DOS\\CHILD.COM", false}, {"D:\\BIN\\CHILD.COM", false},
+  };
+  machine.Run([&] {
+    dos::ShrinkToImage();
+    for (const Case& c : kCases) EXPECT_EQ(dos::Exec(c.name, "").Ok(), c.found) << c.name;
+  });
+}
+
+TEST_F(DosExecTest, ARelativeNameIsTakenFromTheCurrentDirectory) {
+  test::TempDirectory here;
+  machine.InstallProgram("HERE.COM", [] {});
+  machine.Run([&] {
+    dos::ShrinkToImage();
+    EXPECT_TRUE(dos::Exec("here.com", "").Ok());
+    std::filesystem::current_path("/");
+    EXPECT_EQ(dos::Exec("HERE.COM", "").error, dos::kFileNotFound);
+    EXPECT_TRUE(dos::Exec(here.path().string() + "/HERE.COM", "").Ok());
   });
 }
 
 TEST_F(DosExecTest, AProgramOwnsAllTheMemoryUntilItGivesSomeBack) {
   machine.Run([&] {
-    EXPECT_EQ(dos::Exec("CHILD.COM", "x").error, 8) << "not enough memory";
+    EXPECT_EQ(dos::Exec("C:\\BIN\\CHILD.COM", "x").error, 8) << "not enough memory";
     EXPECT_TRUE(dos::ShrinkToImage().Ok());
-    EXPECT_EQ(dos::Exec("CHILD.COM", "x").value, 1u);
+    EXPECT_EQ(dos::Exec("C:\\BIN\\CHILD.COM", "x").value, 1u);
   });
   EXPECT_EQ(child.tail, "x");
 }
@@ -85,7 +115,7 @@ TEST_F(DosExecTest, AnUnknownProgramIsNotFound) {
 }
 
 TEST_F(DosExecTest, ATooLongTailIsRefusedBeforeDos) {
-  machine.Run([] { EXPECT_FALSE(dos::Exec("CHILD.COM", std::string(127, 't')).Ok()); });
+  machine.Run([] { EXPECT_FALSE(dos::Exec("C:\\BIN\\CHILD.COM", std::string(127, 't')).Ok()); });
   EXPECT_TRUE(child.tail.empty());
 }
 
