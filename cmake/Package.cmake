@@ -5,7 +5,7 @@ set(CPACK_PACKAGE_NAME palaver-setup)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Palaver chat set-up programs for the sysop, on a simulated PC in the terminal")
 set(CPACK_PACKAGE_DESCRIPTION
-    "pvsetup edits the configuration file of the Palaver chat add-on (palaver.cnf) full screen. It is a DOS program for 80 x 25 text mode, run here on a faithful simulated IBM PC shown in the terminal.")
+    "pvsetup edits the configuration file of the Palaver chat add-on (palaver.cnf) full screen; pcdos is a DOS session in which to try the resident chat-key chooser TALKKEY over a stand-in board host. They are DOS programs for 80 x 25 text mode, run here on a faithful simulated IBM PC shown in the terminal.")
 set(CPACK_PACKAGE_CONTACT "Palaver set-up maintainers <palaver-setup@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -9,6 +9,7 @@
 #include "editor/run_editor.h"
 #include "host/config_on_drive.h"
 #include "host/host_pc.h"
+#include "host/installed_help_file.h"
 #include "host/pvsetup_linux.h"
 #include "host/pvsetup_start.h"
 #include "host/run_on_terminal.h"

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "host/installed_help_file.h"
 #include "host/installed_program.h"
-#include "pc/sim/dos.h"
 
 namespace host {
 namespace {
 
-constexpr std::string_view kHelpFile = "PVSETUP.HLP";
+constexpr std::string_view kHelpFile = kEditorHelpFile;
 
 void PrintHelp() {
   std::string helpFile = DataFile(kHelpFile).value_or(DataFolder() / kHelpFile).string();
@@ -44,11 +44,6 @@ std::optional<int> AnswerHelpOrVersion(int argc, char** argv) {
     return 0;
   }
   return std::nullopt;
-}
-
-void ProvideInstalledHelpFile(sim::Machine& machine) {
-  if (std::optional<std::filesystem::path> installed = DataFile(kHelpFile))
-    machine.dos().files().SetStandIn(std::string(kHelpFile), installed->string());
 }
 
 }  // namespace host

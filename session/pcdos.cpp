@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "host/host_pc.h"
+#include "host/installed_help_file.h"
+#include "host/installed_program.h"
 #include "host/run_on_terminal.h"
 #include "pc/dos.h"
 #include "pc/sim/dos.h"
@@ -23,7 +25,7 @@ static_assert(kBanner.size() - 2 < 80, "one row of the screen");
 constexpr const char* kUsage =
     "Usage: pcdos\n"
     "A DOS session in this terminal, with the current folder as drive C: and TALKKEY,\n"
-    "PVSETUP, BOARD and CHATREQ on its path. EXIT ends it.\n";
+    "PVSETUP, BOARD and CHATREQ on its path. EXIT ends it. See pcdos(1).\n";
 
 void Session() {
   dos::WriteFile(dos::kStdout, {reinterpret_cast<const uint8_t*>(kBanner.data()), kBanner.size()});
@@ -34,11 +36,17 @@ void Session() {
 
 int main(int argc, char** argv) {
   if (argc > 1) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+      std::printf("pcdos (Palaver set-up) %.*s\n", static_cast<int>(host::ProgramVersion().size()),
+                  host::ProgramVersion().data());
+      return 0;
+    }
     bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
     std::fputs(kUsage, help ? stdout : stderr);
     return help ? 0 : 2;
   }
   sim::Machine machine(host::OptionsAtLocalTime());
+  host::ProvideInstalledHelpFile(machine);
   machine.dos().driveC() = sim::HostFolderDrive(std::filesystem::current_path().string());
   session::InstallSessionPrograms(machine);
   return host::RunSessionOnTerminal("pcdos", machine, Session);

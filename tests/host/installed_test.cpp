@@ -41,9 +41,14 @@ class Installed : public testing::Test {
   fs::path prefix_;
 };
 
-TEST_F(Installed, TheProgramTheHelpFileAndTheManualPageAreInPlace) {
+TEST_F(Installed, TheProgramsTheHelpFileAndTheManualPagesAreInPlace) {
   EXPECT_TRUE(fs::exists(prefix_ / "share" / "palaver-setup" / "PVSETUP.HLP"));
-  EXPECT_TRUE(fs::exists(prefix_ / "share" / "man" / "man1" / "pvsetup.1.gz"));
+  for (const char* program : {"pvsetup", "pcdos"}) {
+    SCOPED_TRACE(program);
+    EXPECT_TRUE(fs::exists(prefix_ / "share" / "man" / "man1" / (std::string(program) + ".1.gz")));
+    EXPECT_EQ(Output({(prefix_ / "bin" / program).string(), "--version"}),
+              std::string(program) + " (Palaver set-up) 2.1.0\n");
+  }
 }
 
 TEST_F(Installed, HelpAndVersionAnswerAsLinuxProgramsDo) {
@@ -75,7 +80,8 @@ TEST(Package, TheDebianPackageHoldsWhatTheInstallPutsInPlace) {
   fs::path package = folder.path() / "palaver-setup_2.1.0_amd64.deb";
   ASSERT_TRUE(fs::exists(package)) << "cpack made no package";
   std::string contents = Output({"dpkg-deb", "--contents", package.string()});
-  for (const char* file : {"./usr/bin/pvsetup", "./usr/share/palaver-setup/PVSETUP.HLP", "./usr/share/man/man1/pvsetup.1.gz"})
+  for (const char* file : {"./usr/bin/pvsetup", "./usr/bin/pcdos", "./usr/share/palaver-setup/PVSETUP.HLP",
+                           "./usr/share/man/man1/pvsetup.1.gz", "./usr/share/man/man1/pcdos.1.gz"})
     EXPECT_NE(contents.find(file), std::string::npos) << file << "\n" << contents;
   EXPECT_NE(Output({"dpkg-deb", "--field", package.string(), "Depends"}).find("libtinfo6"), std::string::npos);
 }
