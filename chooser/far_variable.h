@@ -19,8 +19,10 @@ class FarVariable {
   pc::FarPtr In(uint16_t segment) const { return {segment, static_cast<uint16_t>(pc::ProgramData().offset + offset_)}; }
   pc::FarPtr Here() const { return In(pc::ProgramData().segment); }
 
-  T Get() const { return GetIn(pc::ProgramData().segment); }
-  void Set(T value) const { SetIn(pc::ProgramData().segment, value); }
+  // This copy's, in its own data.
+  T Get() const;
+  void Set(T value) const;
+  // Another copy's, whose data is in `segment`.
   T GetIn(uint16_t segment) const;
   void SetIn(uint16_t segment, T value) const;
 
@@ -28,6 +30,14 @@ class FarVariable {
   uint16_t offset_;
 };
 
+template <>
+inline uint8_t FarVariable<uint8_t>::Get() const {
+  return pc::PeekDataByte(offset_);
+}
+template <>
+inline void FarVariable<uint8_t>::Set(uint8_t value) const {
+  pc::PokeDataByte(offset_, value);
+}
 template <>
 inline uint8_t FarVariable<uint8_t>::GetIn(uint16_t segment) const {
   return pc::PeekByte(In(segment));
@@ -38,6 +48,14 @@ inline void FarVariable<uint8_t>::SetIn(uint16_t segment, uint8_t value) const {
 }
 
 template <>
+inline uint16_t FarVariable<uint16_t>::Get() const {
+  return pc::PeekDataWord(offset_);
+}
+template <>
+inline void FarVariable<uint16_t>::Set(uint16_t value) const {
+  pc::PokeDataWord(offset_, value);
+}
+template <>
 inline uint16_t FarVariable<uint16_t>::GetIn(uint16_t segment) const {
   return pc::PeekWord(In(segment));
 }
@@ -47,6 +65,15 @@ inline void FarVariable<uint16_t>::SetIn(uint16_t segment, uint16_t value) const
 }
 
 // A far address as the processor keeps one: the offset, then the segment.
+template <>
+inline pc::FarPtr FarVariable<pc::FarPtr>::Get() const {
+  return {pc::PeekDataWord(static_cast<uint16_t>(offset_ + 2)), pc::PeekDataWord(offset_)};
+}
+template <>
+inline void FarVariable<pc::FarPtr>::Set(pc::FarPtr value) const {
+  pc::PokeDataWord(offset_, value.offset);
+  pc::PokeDataWord(static_cast<uint16_t>(offset_ + 2), value.segment);
+}
 template <>
 inline pc::FarPtr FarVariable<pc::FarPtr>::GetIn(uint16_t segment) const {
   pc::FarPtr at = In(segment);

@@ -110,6 +110,13 @@ void RunOnStack(FarPtr top, FarPtr keep, void (*body)());
 // a handler it is the data of the copy that placed the handler.
 inline constexpr uint16_t kProgramDataSize = 512;
 FarPtr ProgramData();
+// The program's own data read and written at an offset in it, as its handlers keep
+// their state: the same as Peek and Poke at ProgramData().Plus(offset), but on a real
+// PC a variable of the program's data segment.
+uint8_t PeekDataByte(uint16_t offset);
+uint16_t PeekDataWord(uint16_t offset);
+void PokeDataByte(uint16_t offset, uint8_t value);
+void PokeDataWord(uint16_t offset, uint16_t value);
 // The paragraphs of the program's image, from its prefix to the end of its stack: what
 // it keeps when it stays resident.
 uint16_t ImageParagraphs();
@@ -129,3 +136,9 @@ inline constexpr uint16_t kTransferAreaSize = 1024;
 FarPtr TransferArea();
 
 }  // namespace pc
+
+#ifdef PV_DOS_BUILD
+// On a real PC far memory, the program's own data, the ports and the interrupt flag
+// are an instruction or two each: inline, since a resident program uses them everywhere.
+#include "pc/dos/seam_inline.h"
+#endif

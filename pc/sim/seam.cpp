@@ -87,6 +87,10 @@ void ReturnToStack(FarPtr stack) {
 }
 
 FarPtr ProgramData() { return {Machine::Current().CodeSegment(), Dos::Image::kData}; }
+uint8_t PeekDataByte(uint16_t offset) { return PeekByte(ProgramData().Plus(offset)); }
+uint16_t PeekDataWord(uint16_t offset) { return PeekWord(ProgramData().Plus(offset)); }
+void PokeDataByte(uint16_t offset, uint8_t value) { PokeByte(ProgramData().Plus(offset), value); }
+void PokeDataWord(uint16_t offset, uint16_t value) { PokeWord(ProgramData().Plus(offset), value); }
 
 uint16_t ImageParagraphs() { return Dos::Image::kParagraphs; }
 
