@@ -108,7 +108,7 @@ void RunOnStack(FarPtr top, FarPtr keep, void (*body)());
 // The program's own data that its handlers and other copies of it must find: a block
 // in its own memory at the same offset in every copy. Its layout is the program's. In
 // a handler it is the data of the copy that placed the handler.
-inline constexpr uint16_t kProgramDataSize = 512;
+inline constexpr uint16_t kProgramDataSize = 160;
 FarPtr ProgramData();
 // The program's own data read and written at an offset in it, as its handlers keep
 // their state: the same as Peek and Poke at ProgramData().Plus(offset), but on a real
