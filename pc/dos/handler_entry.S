@@ -67,9 +67,7 @@ pc_dos_handler_entry:
     popw %es
     cld
     movl %esp, %eax
-    pushl %eax
     calll pc_dos_dispatch
-    addl $4, %esp
     # Interrupts stay disabled from here to the end: the variables in the code
     # segment are safe to use.
     movb %al, %cs:exit_kind
