@@ -68,22 +68,26 @@ void EnableInterrupts();
 
 // A handler of ours. It receives the registers of the interrupted code or of the caller
 // of the software interrupt, with the flags it had (the interrupt flag among them), and
-// may change them, as an assembly handler would. It ends in one of three ways.
+// may change them, as an assembly handler would. It ends in one of three ways, which
+// HandlerEnd holds in the size of a far address, so that it comes back in a register:
+// the target of a far jump on, or, for the other two, 0000:0000 or 0000:0001, the first
+// vector's own bytes, where no code can lie.
 struct HandlerEnd {
   enum Kind : uint8_t { kIret, kRetf, kPassOn };
-  Kind kind = kIret;
   FarPtr to{};
+
+  constexpr Kind kind() const { return to.segment == 0 && to.offset <= kRetf ? static_cast<Kind>(to.offset) : kPassOn; }
 };
 // IRET: the interrupted code goes on with the registers and flags as the handler left
 // them in `regs` (so a handler that sets the interrupt flag there returns with
 // interrupts enabled).
-inline constexpr HandlerEnd kReturnFromInterrupt{HandlerEnd::kIret};
+inline constexpr HandlerEnd kReturnFromInterrupt{{0, HandlerEnd::kIret}};
 // RETF: the same registers and flags, but the caller's own flags word stays on its
 // stack, as DOS's absolute disk services (25h, 26h) return.
-inline constexpr HandlerEnd kReturnLeavingFlags{HandlerEnd::kRetf};
+inline constexpr HandlerEnd kReturnLeavingFlags{{0, HandlerEnd::kRetf}};
 // A far jump to another handler with interrupts disabled, `regs` as the handler left
 // them: that handler returns straight to the interrupted code.
-constexpr HandlerEnd PassOn(FarPtr handler) { return {HandlerEnd::kPassOn, handler}; }
+constexpr HandlerEnd PassOn(FarPtr handler) { return {handler}; }
 
 using Handler = HandlerEnd (*)(Regs& regs);
 // The far address at which the handler can be called: the value to put in a vector. It

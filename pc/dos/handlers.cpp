@@ -83,12 +83,12 @@ extern "C" [[gnu::regparm(3)]] uint8_t pc_dos_dispatch(HandlerFrame* frame) {
   // IRET gives the interrupted code the handler's flags, and so does the next handler
   // after a jump on, which is itself entered with interrupts disabled. RETF loads them
   // and leaves the frame's flags word as it is.
-  if (end.kind == HandlerEnd::kRetf) {
+  if (end.kind() == HandlerEnd::kRetf) {
     frame->function = flags;
   } else {
     frame->interruptedFlags = flags;
     frame->function = static_cast<uint16_t>(flags & ~(kInterruptFlag | kTrapFlag));
   }
-  if (end.kind == HandlerEnd::kPassOn) pc_dos_pass_on_target = {end.to.offset, end.to.segment};
-  return end.kind;
+  if (end.kind() == HandlerEnd::kPassOn) pc_dos_pass_on_target = {end.to.offset, end.to.segment};
+  return end.kind();
 }
