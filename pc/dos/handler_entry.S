@@ -3,8 +3,8 @@
 # A vector holds the address of a three-byte "call pc_dos_handler_entry" that
 # HandlerAddress writes just before the handler's C++ function (the compiler leaves
 # room for it), so the call's return address names the function. The entry saves
-# everything, moves to a stack of the program's own unless it already runs on one,
-# and lets pc_dos_dispatch run the function; the exit ends the interrupt the way the
+# what the C++ code would not give back, moves to a stack of the program's own unless
+# it already runs on one, and lets pc_dos_dispatch run the function; the exit ends the interrupt the way the
 # function chose: IRET, RETF leaving the flags word, or a far jump on.
 #
 # On the stack it was entered on, the entry keeps (lowest address first): the flags
@@ -35,7 +35,11 @@ pc_dos_handler_entry:
     je 1f
     # Entered on a foreign stack: take the next slice of the interrupt stack. A slice
     # already in use belongs to an entry that a foreign handler interrupted and then
-    # chained into us on a stack of its own.
+    # chained into us on a stack of its own. When every slice is in use, the entry
+    # stays on the stack it came on, as a handler that has none of its own does,
+    # rather than write below the interrupt stack.
+    cmpw $interrupt_stack_bottom, %cs:interrupt_stack_next
+    je 1f
     pushw %cs
     popw %ss
     movzwl %cs:interrupt_stack_next, %esp
@@ -45,22 +49,26 @@ pc_dos_handler_entry:
     pushw %ds
     pushw %es
     pushw %fs
-    pushw %gs
-    pushal
+    # Of the 32-bit registers only those that C++ code may change without giving them
+    # back; it keeps EBX, ESI, EDI and EBP, and GS is not ours to touch.
+    pushl %eax
+    pushl %ecx
+    pushl %edx
     # The handler's register block, pc::Regs: the registers as they came, and the
-    # interrupted code's flags from the entry stack.
+    # interrupted code's flags from the entry stack. BX alone addresses that stack, so
+    # that the upper half of EBX stays as it came.
     subw $2, %sp
     PUSH_REGISTER_BLOCK
     movw %cs:entry_ss, %fs
-    movzwl %cs:entry_esp, %ebx
-    movw %fs:8(%ebx), %ax
+    movw %cs:entry_esp, %bx
+    movw %fs:8(%bx), %ax
     movw %ax, 18(%esp)
     # A copy of the entry stack's five words, for pc_dos_dispatch.
     pushw %ax
-    pushw %fs:6(%ebx)
-    pushw %fs:4(%ebx)
-    pushw %fs:2(%ebx)
-    pushw %fs:0(%ebx)
+    pushw %fs:6(%bx)
+    pushw %fs:4(%bx)
+    pushw %fs:2(%bx)
+    pushw %fs:0(%bx)
     pushw %cs
     popw %ds
     pushw %cs
@@ -73,32 +81,38 @@ pc_dos_handler_entry:
     movb %al, %cs:exit_kind
     # Back on the entry stack: the flags that RETF and the jump on load, in place of
     # the function's offset, and the flags that IRET gives the interrupted code.
-    movw 74(%esp), %fs
-    movzwl 70(%esp), %ebx
+    movw 52(%esp), %fs
+    movw 48(%esp), %bx
     movw 2(%esp), %ax
-    movw %ax, %fs:2(%ebx)
+    movw %ax, %fs:2(%bx)
     movw 8(%esp), %ax
-    movw %ax, %fs:8(%ebx)
+    movw %ax, %fs:8(%bx)
     addw $10, %sp
-    # The block's registers into the saved ones, whose upper halves stay.
-    movw %sp, %bp
-    xorw %di, %di
-3:  movw (%bp,%di), %ax
-    movw %di, %bx
-    shrw $1, %bx
-    movzbw %cs:saved_register_places(%bx), %si
-    movw %ax, (%bp,%si)
-    addw $2, %di
-    cmpw $18, %di
-    jb 3b
+    # The block's registers: BX, SI, DI and BP into place, whose upper halves the C++
+    # code kept; AX, CX, DX, DS and ES into the words saved for them.
+    movw 2(%esp), %bx
+    movw 8(%esp), %si
+    movw 10(%esp), %di
+    movw 12(%esp), %bp
+    movw 0(%esp), %ax
+    movw %ax, 28(%esp)
+    movw 4(%esp), %ax
+    movw %ax, 24(%esp)
+    movw 6(%esp), %ax
+    movw %ax, 20(%esp)
+    movw 14(%esp), %ax
+    movw %ax, 36(%esp)
+    movw 16(%esp), %ax
+    movw %ax, 34(%esp)
     addw $20, %sp
-    movw 44(%esp), %ax
-    movw %cs, %bx
-    cmpw %ax, %bx
+    # An entry that moved to a slice of the interrupt stack gives it back.
+    movw %ss, %ax
+    cmpw 22(%esp), %ax
     je 2f
     addw $INTERRUPT_STACK_SLICE, %cs:interrupt_stack_next
-2:  popal
-    popw %gs
+2:  popl %edx
+    popl %ecx
+    popl %eax
     popw %fs
     popw %es
     popw %ds
@@ -117,12 +131,6 @@ pc_dos_handler_entry:
     popfw
     ljmpw *%cs:pc_dos_pass_on_target
 
-    .section .rodata.pc_dos_handler_entry, "a"
-# Where pushal and the segment pushes keep each register of the block (ax to es),
-# counted from the block's start.
-saved_register_places:
-    .byte 48, 36, 44, 40, 24, 20, 28, 58, 56
-
     .section .data.pc_dos_handler_entry, "aw"
 interrupt_stack_next:
     .word interrupt_stack_top
@@ -135,6 +143,7 @@ exit_kind:
 
     .section .bss.pc_dos_interrupt_stack, "aw", @nobits
     .balign 2
+interrupt_stack_bottom:
     .space INTERRUPT_STACK_SLICE * INTERRUPT_STACK_LEVELS
 interrupt_stack_top:
 
