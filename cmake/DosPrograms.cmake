@@ -118,8 +118,11 @@ pv_dos_program(NAME PVSETUP STACK 8192
   SOURCES pc/dos/pvsetup.cpp ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} ${PV_CONFIG_SOURCES} ${PV_EDITOR_SOURCES})
 
 # TALKKEY keeps what its handlers and its bar need; its command-line run, the banner's
-# check, the search for a resident copy and its removal stay behind.
-pv_dos_program(NAME TALKKEY STACK 1536
+# check, the search for a resident copy and its removal stay behind. Its stack holds the
+# pop-up: the deepest use seen (bench/dos-figures: a key or a tick inside the bar's BIOS
+# keyboard read, under 700 bytes; the installing run needs less), and 256 bytes for the
+# BIOS's and other resident programs' handlers that run below it.
+pv_dos_program(NAME TALKKEY STACK 960
   RESIDENT chooser/handlers.cpp chooser/pop_up.cpp
   SHARED ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} chooser/kernel.cpp chooser/environment.cpp chooser/chooser_settings.cpp
   INSTALLING pc/dos/talkkey.cpp chooser/run_talkkey.cpp chooser/banner.cpp chooser/command_line.cpp

@@ -14,7 +14,11 @@
 
 #include "pc/dos/register_block.h"
 
-#define INTERRUPT_STACK_SLICE 1024 /* bytes an entry from a foreign stack may use */
+/* Bytes an entry from a foreign stack may use: the deepest that TALKKEY's handlers were
+   seen to use (bench/dos-figures: a tick that starts the pop-up inside a waiting BIOS
+   keyboard read, under 500 bytes), and 256 for the BIOS's, DOS's and other resident
+   programs' handlers that run on our stack below ours. */
+#define INTERRUPT_STACK_SLICE 768
 #define INTERRUPT_STACK_LEVELS 2   /* entries from foreign stacks that nest */
 
     .code16
