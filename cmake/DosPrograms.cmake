@@ -6,15 +6,17 @@
 # (cmov); no position-independent code, as a real-mode program has no global offset
 # table; -fpatchable-function-entry leaves three bytes before each function, where
 # pc::HandlerAddress writes the call of the common handler entry. PV_DOS_BUILD gives the
-# seam its inline forms (pc/dos/far_memory.h); in real mode address 0 and the low
+# seam its inline forms (pc/dos/seam_inline.h); in real mode address 0 and the low
 # addresses are memory like any other (the interrupt vectors, a program's prefix).
+# Records of 4 or 8 bytes (a far address, a handler's end) come back in registers
+# (-freg-struct-return): everything in a program is compiled alike, so the convention
+# is the program's own.
 set(PV_DOS_FLAGS
   -std=c++20 -m16 -march=i386 -Oz -ffreestanding -nostdlib -fno-pic
   -DPV_DOS_BUILD -fno-delete-null-pointer-checks --param=min-pagesize=0
   -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-stack-protector
   -fno-asynchronous-unwind-tables -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3
-  -freg-struct-return
-  -malign-data=abi -ffunction-sections -fdata-sections -fpatchable-function-entry=3,3
+  -freg-struct-return -malign-data=abi -ffunction-sections -fdata-sections -fpatchable-function-entry=3,3
   -fno-tree-loop-distribute-patterns)
 set(PV_DOS_DIR ${PROJECT_BINARY_DIR}/dos)
 # The DOS programs do not depend on the host's configuration: the sanitizer and fuzzing
