@@ -1,7 +1,7 @@
 # Calls that leave the C++ code's own conventions: a far call to an interrupt handler
 # with the registers of a register block, and the switch to another stack and back.
-# Called from C++ (EBX, ESI, EDI and EBP kept, ES equal to DS, the direction flag
-# clear).
+# Called from C++ with their arguments in registers (regparm 3; EBX, ESI, EDI and EBP
+# kept, ES equal to DS, the direction flag clear).
 
 #include "pc/dos/register_block.h"
 
@@ -76,42 +76,42 @@ pc_dos_call:
 
     .section .text.pc_dos_run_on_stack, "ax"
 
-# void pc_dos_run_on_stack(uint32_t segment, uint32_t offset, uint32_t keepSegment,
-#                          uint32_t keepOffset, void (*body)())
+# void pc_dos_run_on_stack(uint32_t top, uint32_t keep, void (*body)())
 #
-# Arguments on the stack, 4 bytes each from 4(%esp).
-# Keeps SS:SP at keepSegment:keepOffset (offset first, as DOS keeps a far address)
-# and calls body with interrupts disabled on the stack whose top is segment:offset.
-# body ends with pc_dos_return_to_stack, which comes back here as a return.
+# Arguments in EAX, EDX and ECX; top and keep are far addresses, the offset in the low
+# word. Keeps SS:SP at keep (offset first, as DOS keeps a far address) and calls body
+# with interrupts disabled on the stack whose top is top. body ends with
+# pc_dos_return_to_stack, which comes back here as a return.
     .globl pc_dos_run_on_stack
 pc_dos_run_on_stack:
     pushl %ebp
-    movl %esp, %ebp
     pushl %ebx
     pushl %esi
     pushl %edi
     cli
-    movw 16(%ebp), %es
-    movw 20(%ebp), %bx
+    movw %dx, %bx
+    shrl $16, %edx
+    movw %dx, %es
     movw %sp, %es:(%bx)
     movw %ss, %es:2(%bx)
     pushw %ds
     popw %es
-    movl 24(%ebp), %eax
-    movw 12(%ebp), %cx
-    movw 8(%ebp), %ss
-    movzwl %cx, %esp
-    calll *%eax
+    movw %ax, %bx
+    shrl $16, %eax
+    movw %ax, %ss
+    movzwl %bx, %esp
+    calll *%ecx
     # body returned instead of switching back: there is nowhere to go.
 5:  hlt
     jmp 5b
 
-# void pc_dos_return_to_stack(uint32_t segment, uint32_t offset)
+# void pc_dos_return_to_stack(uint32_t stack), the far address in EAX
     .globl pc_dos_return_to_stack
 pc_dos_return_to_stack:
     cli
-    movw 8(%esp), %cx
-    movw 4(%esp), %ss
+    movw %ax, %cx
+    shrl $16, %eax
+    movw %ax, %ss
     movzwl %cx, %esp
     popl %edi
     popl %esi

@@ -6,14 +6,13 @@
 #include "pc/pc.h"
 #include "pc/dos/own_segment.h"
 
-// The assembly takes its arguments in registers (regparm 3) where they fit, else on the
-// stack (regparm 0).
+// The assembly takes its arguments in registers (regparm 3), far addresses as the
+// processor keeps them in memory, the offset in the low word.
 extern "C" {
 void pc_dos_handler_entry();
 [[gnu::regparm(3)]] void pc_dos_call(uint32_t target, pc::Regs* regs, uint32_t asInterrupt);
-[[gnu::regparm(0)]] void pc_dos_run_on_stack(uint32_t segment, uint32_t offset, uint32_t keepSegment,
-                                             uint32_t keepOffset, void (*body)());
-[[gnu::regparm(0), noreturn]] void pc_dos_return_to_stack(uint32_t segment, uint32_t offset);
+[[gnu::regparm(3)]] void pc_dos_run_on_stack(uint32_t top, uint32_t keep, void (*body)());
+[[gnu::regparm(3), noreturn]] void pc_dos_return_to_stack(uint32_t stack);
 
 // Where a handler's far jump on goes: offset first, as the jump reads it.
 struct FarJump {
@@ -40,8 +39,8 @@ constexpr uint16_t kTrapFlag = 0x0100;
 constexpr uint8_t kCallNear = 0xE8;
 constexpr uint16_t kCallBytes = 3;
 
-// A far address as a vector holds it: the offset in the low word.
-uint32_t AsVector(FarPtr at) { return uint32_t{at.segment} << 16 | at.offset; }
+// A far address as the processor keeps one: the offset in the low word.
+uint32_t Packed(FarPtr at) { return uint32_t{at.segment} << 16 | at.offset; }
 
 }  // namespace
 
@@ -59,16 +58,14 @@ FarPtr HandlerAddress(Handler handler) {
 void intr(uint8_t n, Regs& regs) {
   // INT n is pushf, clearing the interrupt flag, and a far call through the vector.
   FarPtr vector{PeekWord({0, static_cast<uint16_t>(n * 4 + 2)}), PeekWord({0, static_cast<uint16_t>(n * 4)})};
-  pc_dos_call(AsVector(vector), &regs, 1);
+  pc_dos_call(Packed(vector), &regs, 1);
 }
 
-void CallHandler(FarPtr handler, Regs& regs) { pc_dos_call(AsVector(handler), &regs, 0); }
+void CallHandler(FarPtr handler, Regs& regs) { pc_dos_call(Packed(handler), &regs, 0); }
 
-void RunOnStack(FarPtr top, FarPtr keep, void (*body)()) {
-  pc_dos_run_on_stack(top.segment, top.offset, keep.segment, keep.offset, body);
-}
+void RunOnStack(FarPtr top, FarPtr keep, void (*body)()) { pc_dos_run_on_stack(Packed(top), Packed(keep), body); }
 
-void ReturnToStack(FarPtr stack) { pc_dos_return_to_stack(stack.segment, stack.offset); }
+void ReturnToStack(FarPtr stack) { pc_dos_return_to_stack(Packed(stack)); }
 
 }  // namespace pc
 
