@@ -44,15 +44,15 @@ class FarText {
   pc::FarPtr Here() const { return FarVariable<uint8_t>(offset_).Here(); }
   Text<kLength> Get(uint16_t length = kLength) const {
     Text<kLength> text;
-    for (uint16_t i = 0; i < length && i < kLength; ++i) text.Append(static_cast<char>(pc::PeekDataByte(Offset(i))));
+    for (uint16_t i = 0; i < length && i < kLength; ++i) text.Append(static_cast<char>(Bytes().Byte(i)));
     return text;
   }
   void Set(std::string_view text) const {
-    for (uint16_t i = 0; i < text.size() && i < kLength; ++i) pc::PokeDataByte(Offset(i), static_cast<uint8_t>(text[i]));
+    for (uint16_t i = 0; i < text.size() && i < kLength; ++i) Bytes().SetByte(i, static_cast<uint8_t>(text[i]));
   }
 
  private:
-  uint16_t Offset(uint16_t i) const { return static_cast<uint16_t>(offset_ + i); }
+  far_place::OwnData Bytes() const { return {offset_}; }
 
   uint16_t offset_;
 };
