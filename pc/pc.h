@@ -56,9 +56,11 @@ uint8_t PeekByte(FarPtr at);
 uint16_t PeekWord(FarPtr at);
 void PokeByte(FarPtr at, uint8_t value);
 void PokeWord(FarPtr at, uint16_t value);
-// Block copies between far memory and the program's own data (a string move).
+// Block copies between far memory and the program's own data, and from one far place
+// to another (a string move).
 void ReadFar(FarPtr from, std::span<uint8_t> to);
 void WriteFar(FarPtr to, std::span<const uint8_t> from);
+void CopyFar(FarPtr from, FarPtr to, uint16_t bytes);
 
 uint8_t InPort(uint16_t port);
 void OutPort(uint16_t port, uint8_t value);

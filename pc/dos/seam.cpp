@@ -24,6 +24,14 @@ void WriteFar(FarPtr to, std::span<const uint8_t> from) {
                : "memory");
 }
 
+void CopyFar(FarPtr from, FarPtr to, uint16_t bytes) {
+  uint32_t source = from.offset, target = to.offset, count = bytes;
+  asm volatile("pushw %%ds\n\tpushw %%es\n\tmovw %w3, %%ds\n\tmovw %w4, %%es\n\trep movsb\n\tpopw %%es\n\tpopw %%ds"
+               : "+S"(source), "+D"(target), "+c"(count)
+               : "r"(from.segment), "r"(to.segment)
+               : "memory");
+}
+
 FarPtr StackPointer() {
   uint16_t segment, offset;
   asm volatile("movw %%ss, %0\n\tmovw %%sp, %1" : "=r"(segment), "=r"(offset));

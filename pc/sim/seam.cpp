@@ -45,6 +45,11 @@ void WriteFar(FarPtr to, std::span<const uint8_t> from) {
   for (size_t i = 0; i < from.size(); ++i) memory.SetByte(to.Plus(static_cast<uint16_t>(i)), from[i]);
 }
 
+void CopyFar(FarPtr from, FarPtr to, uint16_t bytes) {
+  sim::Memory& memory = Machine::Current().memory();
+  for (uint16_t i = 0; i < bytes; ++i) memory.SetByte(to.Plus(i), memory.Byte(from.Plus(i)));
+}
+
 uint8_t InPort(uint16_t port) { return Machine::Current().In(port); }
 void OutPort(uint16_t port, uint8_t value) { Machine::Current().Out(port, value); }
 

@@ -102,6 +102,13 @@ pc::HandlerEnd RunsOnItsOwnStack(pc::Regs& regs) {
   pc::intr(kFreeVector, viaVector);
   Check(viaVector.ax == 2 && !interruptsInHandler, "intr runs a handler of ours with interrupts disabled");
 
+  // The handler's register block holds only the lower halves: the upper ones come back
+  // as they were, whether the entry saves them or the C++ code keeps them.
+  uint32_t a = 0x12340001, b = 0x56780002, c = 0x9ABC0003, d = 0xDEF00004, si = 0x13570005, di = 0x24680006;
+  asm volatile("int %6" : "+a"(a), "+b"(b), "+c"(c), "+d"(d), "+S"(si), "+D"(di) : "i"(kFreeVector) : "memory", "cc");
+  Check(a == 0x12340002 && b == 0x56780002 && c == 0x9ABC0003 && d == 0xDEF00004 && si == 0x13570005 && di == 0x24680006,
+        "an interrupt keeps the upper halves of the 32-bit registers");
+
   dos::SetVector(kFreeVector, pc::HandlerAddress(CarryLeavingFlags));
   pc::Regs leaving;
   pc::intr(kFreeVector, leaving);
@@ -121,6 +128,14 @@ pc::HandlerEnd RunsOnItsOwnStack(pc::Regs& regs) {
         "a handler runs a routine on a stack of its own and comes back");
 
   dos::SetVector(kFreeVector, old);
+  constexpr std::string_view kCopied = "far to far";
+  pc::FarPtr from = pc::TransferArea(), to = from.Plus(64);
+  pc::WriteFar(from, {reinterpret_cast<const uint8_t*>(kCopied.data()), kCopied.size()});
+  pc::CopyFar(from, to, kCopied.size());
+  std::array<uint8_t, kCopied.size()> copied;
+  pc::ReadFar(to, copied);
+  Check(std::string_view(reinterpret_cast<const char*>(copied.data()), copied.size()) == kCopied,
+        "a block is copied from one far place to another");
   Check(local == 42, "the caller's variables are as before");
   Check(pc::HandlerAddress(AddOne) == pc::HandlerAddress(AddOne), "a handler keeps its address");
 }
