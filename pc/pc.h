@@ -144,7 +144,8 @@ FarPtr TransferArea();
 }  // namespace pc
 
 #ifdef PV_DOS_BUILD
-// On a real PC far memory, the program's own data, the ports and the interrupt flag
-// are an instruction or two each: inline, since a resident program uses them everywhere.
+// On a real PC far memory, the program's own data, the ports, the interrupt flag and
+// the idle wait are an instruction or two each, or none: inline, since a resident
+// program uses them everywhere.
 #include "pc/dos/seam_inline.h"
 #endif

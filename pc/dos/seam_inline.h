@@ -1,8 +1,8 @@
 // The parts of the seam that are an instruction or two on a real PC, inline (pc/pc.h
-// includes this in the DOS build): far memory, the program's own data, the ports and
-// the interrupt flag, the idle wait. Our code always runs with DS the program's own segment (the
-// start and the handler entry see to it), so the program's data is a plain variable;
-// another segment is reached through FS.
+// includes this in the DOS build): far memory, the program's own data, the ports, the
+// interrupt flag and the idle wait. Our code always runs with DS the program's own
+// segment (the start and the handler entry see to it), so the program's data is a
+// plain variable; another segment is reached through FS.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +21,13 @@ inline FarPtr ProgramData() {
   return {OwnSegment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(programData))};
 }
 
+// A word of the block, which is bytes: the compiler must not assume the two apart.
+typedef volatile uint16_t __attribute__((may_alias)) DataWord;
+
 inline uint8_t PeekDataByte(uint16_t offset) { return programData[offset]; }
-inline uint16_t PeekDataWord(uint16_t offset) { return *reinterpret_cast<volatile uint16_t*>(&programData[offset]); }
+inline uint16_t PeekDataWord(uint16_t offset) { return *reinterpret_cast<DataWord*>(&programData[offset]); }
 inline void PokeDataByte(uint16_t offset, uint8_t value) { programData[offset] = value; }
-inline void PokeDataWord(uint16_t offset, uint16_t value) {
-  *reinterpret_cast<volatile uint16_t*>(&programData[offset]) = value;
-}
+inline void PokeDataWord(uint16_t offset, uint16_t value) { *reinterpret_cast<DataWord*>(&programData[offset]) = value; }
 
 namespace far_memory {
 
