@@ -19,7 +19,11 @@
    keyboard read, under 500 bytes), and 256 for the BIOS's, DOS's and other resident
    programs' handlers that run on our stack below ours. */
 #define INTERRUPT_STACK_SLICE 768
-#define INTERRUPT_STACK_LEVELS 2   /* entries from foreign stacks that nest */
+/* Entries from foreign stacks that nest. Three at TALKKEY's deepest: at the DOS prompt
+   DOS's console input runs on DOS's own stack, so its idle interrupt starts the pop-up
+   from a second slice (the first holds the console call), and a tick during the
+   chooser's date call comes from DOS's stack once more. */
+#define INTERRUPT_STACK_LEVELS 3
 
     .code16
     .section .text.pc_dos_handler_entry, "ax"
@@ -39,11 +43,7 @@ pc_dos_handler_entry:
     je 1f
     # Entered on a foreign stack: take the next slice of the interrupt stack. A slice
     # already in use belongs to an entry that a foreign handler interrupted and then
-    # chained into us on a stack of its own. When every slice is in use, the entry
-    # stays on the stack it came on, as a handler that has none of its own does,
-    # rather than write below the interrupt stack.
-    cmpw $interrupt_stack_bottom, %cs:interrupt_stack_next
-    je 1f
+    # chained into us on a stack of its own.
     pushw %cs
     popw %ss
     movzwl %cs:interrupt_stack_next, %esp
@@ -147,7 +147,8 @@ exit_kind:
 
     .section .bss.pc_dos_interrupt_stack, "aw", @nobits
     .balign 2
-interrupt_stack_bottom:
+    .globl pc_dos_interrupt_stack  # its lowest byte, for the seam's check
+pc_dos_interrupt_stack:
     .space INTERRUPT_STACK_SLICE * INTERRUPT_STACK_LEVELS
 interrupt_stack_top:
 

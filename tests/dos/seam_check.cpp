@@ -70,6 +70,54 @@ pc::HandlerEnd RunsOnItsOwnStack(pc::Regs& regs) {
   return pc::kReturnFromInterrupt;
 }
 
+// Entries from foreign stacks that nest, as many as the interrupt stack has slices:
+// each interrupt comes from a stack in a segment of its own, as from a foreign handler
+// that switched stacks and chained into us while we ran. The code on those stacks
+// keeps to registers: in the tiny model C++ reaches its locals through DS.
+constexpr uint16_t kNestedEntries = 3;
+constexpr uint16_t kForeignStackBytes = 128;
+constexpr uint16_t kKeptStacks = 8;  // in the program data, after RunsOnItsOwnStack's
+alignas(16) std::array<uint8_t, kNestedEntries * kForeignStackBytes> foreignStacks;
+uint16_t entries = 0;
+std::array<pc::FarPtr, kNestedEntries> entryStacks;
+
+uint16_t ForeignSegment() {
+  return static_cast<uint16_t>(pc::ProgramData().segment + reinterpret_cast<uintptr_t>(foreignStacks.data()) / 16);
+}
+
+pc::FarPtr KeptStack(uint16_t depth) { return pc::ProgramData().Plus(static_cast<uint16_t>(kKeptStacks + 4 * depth)); }
+
+void InterruptFromForeignStack() {
+  uint16_t depth = entries;
+  pc::EnableInterrupts();
+  asm volatile("int %0" : : "i"(kFreeVector) : "memory");
+  pc::FarPtr kept = KeptStack(depth);
+  pc::ReturnToStack({pc::PeekWord(kept.Plus(2)), pc::PeekWord(kept)});
+}
+
+void EnterFromForeignStack() {
+  pc::RunOnStack({ForeignSegment(), static_cast<uint16_t>(kForeignStackBytes * (entries + 1))}, KeptStack(entries),
+                 InterruptFromForeignStack);
+}
+
+pc::HandlerEnd NestedEntry(pc::Regs&) {
+  entryStacks[entries++] = pc::StackPointer();
+  if (entries < kNestedEntries) EnterFromForeignStack();
+  return pc::kReturnFromInterrupt;
+}
+
+extern "C" char pc_dos_interrupt_stack[];
+
+// Each entry on the interrupt stack, each below the one it interrupted.
+bool EachEntryOnASliceOfItsOwn() {
+  auto bottom = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pc_dos_interrupt_stack));
+  for (uint16_t i = 0; i < kNestedEntries; ++i) {
+    if (entryStacks[i].segment != pc::ProgramData().segment || entryStacks[i].offset < bottom) return false;
+    if (i > 0 && entryStacks[i].offset >= entryStacks[i - 1].offset) return false;
+  }
+  return entries == kNestedEntries;
+}
+
 [[gnu::noinline]] pc::FarPtr Probe() { return pc::StackPointer(); }
 
 [[gnu::noinline]] void CheckCalls() {
@@ -126,6 +174,10 @@ pc::HandlerEnd RunsOnItsOwnStack(pc::Regs& regs) {
   auto bodyTop = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(bodyStack.data() + bodyStack.size()));
   Check(own.ax == 0x600D && bodyVersion >= 2 && bodySaw.offset < bodyTop && bodySaw.offset >= bodyTop - 64,
         "a handler runs a routine on a stack of its own and comes back");
+
+  dos::SetVector(kFreeVector, pc::HandlerAddress(NestedEntry));
+  EnterFromForeignStack();
+  Check(EachEntryOnASliceOfItsOwn(), "entries from foreign stacks that nest each move to a stack of our own");
 
   dos::SetVector(kFreeVector, old);
   constexpr std::string_view kCopied = "far to far";
