@@ -4,8 +4,9 @@
 # HandlerAddress writes just before the handler's C++ function (the compiler leaves
 # room for it), so the call's return address names the function. The entry saves
 # what the C++ code would not give back, moves to a stack of the program's own unless
-# it already runs on one, and lets pc_dos_dispatch run the function; the exit ends the interrupt the way the
-# function chose: IRET, RETF leaving the flags word, or a far jump on.
+# it already runs on one, and lets pc_dos_dispatch run the function; the exit ends the
+# interrupt the way the function chose: IRET, RETF leaving the flags word, or a far
+# jump on.
 #
 # On the stack it was entered on, the entry keeps (lowest address first): the flags
 # it was entered with, the function's offset, and the interrupted code's IP, CS and

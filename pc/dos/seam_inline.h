@@ -27,7 +27,9 @@ typedef volatile uint16_t __attribute__((may_alias)) DataWord;
 inline uint8_t PeekDataByte(uint16_t offset) { return programData[offset]; }
 inline uint16_t PeekDataWord(uint16_t offset) { return *reinterpret_cast<DataWord*>(&programData[offset]); }
 inline void PokeDataByte(uint16_t offset, uint8_t value) { programData[offset] = value; }
-inline void PokeDataWord(uint16_t offset, uint16_t value) { *reinterpret_cast<DataWord*>(&programData[offset]) = value; }
+inline void PokeDataWord(uint16_t offset, uint16_t value) {
+  *reinterpret_cast<DataWord*>(&programData[offset]) = value;
+}
 
 namespace far_memory {
 
@@ -39,22 +41,34 @@ inline volatile uint8_t& At(uint16_t offset) { return *reinterpret_cast<volatile
 
 inline uint8_t PeekByte(FarPtr at) {
   uint8_t value;
-  asm volatile("movw %w1, %%fs\n\tmovb %%fs:%2, %0" : "=q"(value) : "r"(at.segment), "m"(far_memory::At(at.offset)) : "memory");
+  asm volatile("movw %w1, %%fs\n\tmovb %%fs:%2, %0"
+               : "=q"(value)
+               : "r"(at.segment), "m"(far_memory::At(at.offset))
+               : "memory");
   return value;
 }
 
 inline uint16_t PeekWord(FarPtr at) {
   uint16_t value;
-  asm volatile("movw %w1, %%fs\n\tmovw %%fs:%2, %0" : "=r"(value) : "r"(at.segment), "m"(far_memory::At(at.offset)) : "memory");
+  asm volatile("movw %w1, %%fs\n\tmovw %%fs:%2, %0"
+               : "=r"(value)
+               : "r"(at.segment), "m"(far_memory::At(at.offset))
+               : "memory");
   return value;
 }
 
 inline void PokeByte(FarPtr at, uint8_t value) {
-  asm volatile("movw %w0, %%fs\n\tmovb %1, %%fs:%2" : : "r"(at.segment), "qi"(value), "m"(far_memory::At(at.offset)) : "memory");
+  asm volatile("movw %w0, %%fs\n\tmovb %1, %%fs:%2"
+               :
+               : "r"(at.segment), "qi"(value), "m"(far_memory::At(at.offset))
+               : "memory");
 }
 
 inline void PokeWord(FarPtr at, uint16_t value) {
-  asm volatile("movw %w0, %%fs\n\tmovw %1, %%fs:%2" : : "r"(at.segment), "ri"(value), "m"(far_memory::At(at.offset)) : "memory");
+  asm volatile("movw %w0, %%fs\n\tmovw %1, %%fs:%2"
+               :
+               : "r"(at.segment), "ri"(value), "m"(far_memory::At(at.offset))
+               : "memory");
 }
 
 inline uint8_t InPort(uint16_t port) {

@@ -154,8 +154,8 @@ bool EachEntryOnASliceOfItsOwn() {
   // as they were, whether the entry saves them or the C++ code keeps them.
   uint32_t a = 0x12340001, b = 0x56780002, c = 0x9ABC0003, d = 0xDEF00004, si = 0x13570005, di = 0x24680006;
   asm volatile("int %6" : "+a"(a), "+b"(b), "+c"(c), "+d"(d), "+S"(si), "+D"(di) : "i"(kFreeVector) : "memory", "cc");
-  Check(a == 0x12340002 && b == 0x56780002 && c == 0x9ABC0003 && d == 0xDEF00004 && si == 0x13570005 && di == 0x24680006,
-        "an interrupt keeps the upper halves of the 32-bit registers");
+  bool kept = a == 0x12340002 && b == 0x56780002 && c == 0x9ABC0003 && d == 0xDEF00004;
+  Check(kept && si == 0x13570005 && di == 0x24680006, "an interrupt keeps the upper halves of the 32-bit registers");
 
   dos::SetVector(kFreeVector, pc::HandlerAddress(CarryLeavingFlags));
   pc::Regs leaving;
