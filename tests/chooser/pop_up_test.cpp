@@ -89,6 +89,17 @@ TEST(PopUpAtMidnight, ABarAtFiveToMidnightEndsAtFourSecondsPast) {
   EXPECT_EQ(SecondsWhenTheBarGoes(pc), 4u);
 }
 
+TEST_F(PopUpTest, AClockSetBackWhileTheBarIsUpEndsIt) {
+  // A program's clock setting moves the time of day back an hour under the bar: the
+  // bar does not wait for a time that the clock reaches only in an hour.
+  pc.machine.At(pc.machine.Ticks() + 5, [this] {
+    pc.machine.memory().SetDword({0x40, 0x6C}, pc.machine.memory().Dword({0x40, 0x6C}) - 65543);
+  });
+  pc.script.Tap(Key::kF10).Wait(40).Type("#");
+  EXPECT_TRUE(pc.HostKeys().empty());
+  EXPECT_EQ(pc.machine.TextPage(), pc.hostPage);
+}
+
 TEST(PopUpCommandWord, AnEmptyOneTypesEnterAloneAndTheLongestFillsTheBuffer) {
   for (std::string word : {"", "ABCDEFGHIJKLMN"}) {
     SCOPED_TRACE(word);

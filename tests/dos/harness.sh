@@ -99,6 +99,27 @@ dos_press_keys() {
   done
 }
 
+# DOSBox on an X server of its own, with the key presser. The server picks a free display
+# itself, so runs side by side never race for one.
+dos_keyboard_dosbox() {
+  rm -f "$dos_root/display"
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$dos_root/display" 2>"$dos_root/xvfb.log" &
+  local xvfb=$!
+  trap 'kill $xvfb 2>/dev/null' EXIT
+  until [ -s "$dos_root/display" ]; do
+    kill -0 $xvfb 2>/dev/null || { cat "$dos_root/xvfb.log"; echo "Xvfb did not start"; exit 1; } >>"$dos_root/dosbox.log"
+    sleep 0.05
+  done
+  local DISPLAY
+  export DISPLAY=:$(cat "$dos_root/display")
+  SDL_AUDIODRIVER=dummy dosbox -conf "$dos_root/dosbox.conf" -noconsole \
+    -c "mount c $drive" -c c: -c RUN.BAT >>"$dos_root/dosbox.log" 2>&1 &
+  local dosbox=$!
+  dos_press_keys $dosbox &
+  trap "kill $dosbox $! $xvfb 2>/dev/null" EXIT
+  wait $dosbox
+}
+
 # Runs the batch lines given as arguments in DOSBox; the run must reach its end within
 # the time limit. With --keyboard first, DOSBox runs on an X display of its own so that
 # keys can arrive through the keyboard interrupt.
@@ -113,12 +134,8 @@ dos_run() {
   rm -f "$drive/DONE.TXT"
   local started=$SECONDS
   if [ $keyboard = yes ]; then
-    setsid xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" bash -c "$(declare -f dos_press_keys); drive='$drive';
-      SDL_AUDIODRIVER=dummy dosbox -conf '$dos_root/dosbox.conf' -noconsole -c 'mount c $drive' -c c: -c RUN.BAT \
-        >'$dos_root/dosbox.log' 2>&1 & dosbox=\$!
-      dos_press_keys \$dosbox & presser=\$!
-      trap 'kill \$dosbox \$presser 2>/dev/null' EXIT
-      wait \$dosbox" &
+    : >"$dos_root/dosbox.log"
+    dos_root=$dos_root drive=$drive setsid bash -c "$(declare -f dos_keyboard_dosbox dos_press_keys); dos_keyboard_dosbox" &
   else
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy setsid dosbox -conf "$dos_root/dosbox.conf" -noconsole \
       -c "mount c $drive" -c c: -c RUN.BAT >"$dos_root/dosbox.log" 2>&1 &
