@@ -39,21 +39,22 @@ static_assert(kSettingsEnd <= pc::kProgramDataSize);
 template <uint16_t kLength>
 class FarText {
  public:
-  constexpr explicit FarText(uint16_t offset) : bytes_(offset) {}
-  pc::FarPtr In(uint16_t segment) const { return bytes_.In(segment); }
-  pc::FarPtr Here() const { return bytes_.Here(); }
-  Text<kLength> GetIn(uint16_t segment, uint16_t length = kLength) const {
+  constexpr explicit FarText(uint16_t offset) : offset_(offset) {}
+  pc::FarPtr In(uint16_t segment) const { return FarVariable<uint8_t>(offset_).In(segment); }
+  pc::FarPtr Here() const { return FarVariable<uint8_t>(offset_).Here(); }
+  Text<kLength> Get(uint16_t length = kLength) const {
     Text<kLength> text;
-    for (uint16_t i = 0; i < length && i < kLength; ++i) text.Append(static_cast<char>(pc::PeekByte(In(segment).Plus(i))));
+    for (uint16_t i = 0; i < length && i < kLength; ++i) text.Append(static_cast<char>(Bytes().Byte(i)));
     return text;
   }
-  Text<kLength> Get(uint16_t length = kLength) const { return GetIn(pc::ProgramData().segment, length); }
   void Set(std::string_view text) const {
-    for (uint16_t i = 0; i < text.size() && i < kLength; ++i) pc::PokeByte(Here().Plus(i), static_cast<uint8_t>(text[i]));
+    for (uint16_t i = 0; i < text.size() && i < kLength; ++i) Bytes().SetByte(i, static_cast<uint8_t>(text[i]));
   }
 
  private:
-  FarVariable<uint8_t> bytes_;
+  far_place::OwnData Bytes() const { return {offset_}; }
+
+  uint16_t offset_;
 };
 
 inline constexpr FarText<kBannerLength> bannerText{layout::kBannerText};

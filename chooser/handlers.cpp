@@ -18,7 +18,9 @@ void CallBracketed(HookedVector vector, pc::Regs& regs) {
   biosBusy.Set(static_cast<uint8_t>(biosBusy.Get() - 1));
 }
 
-pc::HandlerEnd WithInterruptsEnabled(pc::Regs& regs, pc::HandlerEnd end) {
+// A busy bracket around the previous handler, ending as `end` with interrupts enabled.
+pc::HandlerEnd Bracketed(HookedVector vector, pc::Regs& regs, pc::HandlerEnd end) {
+  CallBracketed(vector, regs);
   regs.flags |= pc::kInterruptFlag;
   return end;
 }
@@ -72,16 +74,14 @@ pc::HandlerEnd DosIdle(pc::Regs& regs) {
 // Interrupts 10h, 13h, 14h and 17h: the service runs with the BIOS counted as busy.
 template <HookedVector kVector>
 pc::HandlerEnd BusyBracket(pc::Regs& regs) {
-  CallBracketed(kVector, regs);
-  return WithInterruptsEnabled(regs, pc::kReturnFromInterrupt);
+  return Bracketed(kVector, regs, pc::kReturnFromInterrupt);
 }
 
 // Interrupts 25h and 26h: bracketed the same way, but returning as DOS does from
 // them, with the caller's flags word still on its stack.
 template <HookedVector kVector>
 pc::HandlerEnd AbsoluteDiskBracket(pc::Regs& regs) {
-  CallBracketed(kVector, regs);
-  return WithInterruptsEnabled(regs, pc::kReturnLeavingFlags);
+  return Bracketed(kVector, regs, pc::kReturnLeavingFlags);
 }
 
 // Interrupt 16h: a read that waits for a key becomes a loop that raises interrupt 28h
@@ -91,8 +91,10 @@ pc::HandlerEnd KeyboardServices(pc::Regs& regs) {
   if (function == 0x00 || function == 0x10) {
     while (true) {
       pc::EnableInterrupts();
-      pc::Regs idle;
-      pc::intr(0x28, idle);
+      {  // a scope of its own: the two register blocks share their place on the stack
+        pc::Regs idle;
+        pc::intr(0x28, idle);
+      }
       pc::Regs status;
       status.SetAh(static_cast<uint8_t>(function + 1));
       CallBracketed(kKeyboardServices, status);
@@ -100,8 +102,7 @@ pc::HandlerEnd KeyboardServices(pc::Regs& regs) {
       pc::idle();
     }
   }
-  CallBracketed(kKeyboardServices, regs);
-  return WithInterruptsEnabled(regs, pc::kReturnFromInterrupt);
+  return Bracketed(kKeyboardServices, regs, pc::kReturnFromInterrupt);
 }
 
 // Interrupt 21h: notes whether DOS is only inside a console call, where a pop-up is

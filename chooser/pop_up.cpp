@@ -15,17 +15,13 @@ constexpr uint16_t kSavedBytes = 480;  // three rows of 80 cells
 constexpr int32_t kSecondsToChoose = 9;
 constexpr int32_t kSecondsPerDay = 86400;
 
-constexpr std::string_view kTopRow =
-    "\xD6\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB7";
-constexpr std::string_view kMiddleRow =
-    "\xBA Palaver  PCBoard  (SPACE) toggles chat program (ENTER) to begin (ESC) aborts \xBA";
-constexpr std::string_view kBottomRow =
-    "\xD3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBD";
-static_assert(kTopRow.size() == 80 && kMiddleRow.size() == 80 && kBottomRow.size() == 80);
+// The bar: a frame of double sides and single lines around one row of text.
+struct FrameRow {
+  char left, inside, right;
+};
+constexpr FrameRow kFrame[3] = {{'\xD6', '\xC4', '\xB7'}, {'\xBA', ' ', '\xBA'}, {'\xD3', '\xC4', '\xBD'}};
+constexpr std::string_view kBarText = " Palaver  PCBoard  (SPACE) toggles chat program (ENTER) to begin (ESC) aborts ";
+static_assert(kBarText.size() == 78);
 
 constexpr std::string_view kHostItem = "PCBoard";
 constexpr int16_t kChatItemColumn = 3, kHostItemColumn = 12;
@@ -45,9 +41,14 @@ void DrawItems(Choice choice) {
 void DrawBar() {
   uint16_t screen = videoSegment.Get();
   TextAttr bar = barAttr.Get();
-  console::WriteText(screen, kTopRow, 1, 1, bar);
-  console::WriteText(screen, kMiddleRow, 2, 1, bar);
-  console::WriteText(screen, kBottomRow, 3, 1, bar);
+  for (int16_t row = 1; row <= 3; ++row) {
+    const FrameRow& frame = kFrame[row - 1];
+    for (int16_t column = 1; column <= 80; ++column) {
+      char c = column == 1 ? frame.left : column == 80 ? frame.right : frame.inside;
+      console::WriteText(screen, std::string_view(&c, 1), row, column, bar);
+    }
+  }
+  console::WriteText(screen, kBarText, 2, 2, bar);
 }
 
 struct Outcome {
@@ -87,6 +88,11 @@ Outcome ChooseOnTheBar(int32_t start) {
   return outcome;
 }
 
+// A program that takes F10 for itself says so with INPCB=Y: it gets its key back and
+// no bar is shown. A function of its own, so that the value read does not stay on the
+// stack under the bar.
+[[gnu::noinline]] bool HostTakesItsOwnKey() { return ReadEnvironmentVariable("INPCB") == "Y"; }
+
 }  // namespace
 
 pc::HandlerEnd ChooserRoutine(pc::Regs&) {
@@ -97,9 +103,7 @@ pc::HandlerEnd ChooserRoutine(pc::Regs&) {
 void RunChooser() {
   auto start = static_cast<int32_t>(console::ClockSeconds());
   SetEnvLookupMode(kInterruptedProgramsEnvironment);
-  // A program that takes F10 for itself says so with INPCB=Y: it gets its key back
-  // and no bar is shown.
-  Outcome outcome = ReadEnvironmentVariable("INPCB") == "Y" ? Outcome{} : ChooseOnTheBar(start);
+  Outcome outcome = HostTakesItsOwnKey() ? Outcome{} : ChooseOnTheBar(start);
   Text<kLongestCommandWord + 1> keys;
   ChatRequest request;
   if (outcome.choice == kChatProgram) {

@@ -5,12 +5,18 @@
 # but the memory functions of pc/dos/. -march=i386 keeps out instructions a 386 lacks
 # (cmov); no position-independent code, as a real-mode program has no global offset
 # table; -fpatchable-function-entry leaves three bytes before each function, where
-# pc::HandlerAddress writes the call of the common handler entry.
+# pc::HandlerAddress writes the call of the common handler entry. PV_DOS_BUILD gives the
+# seam its inline forms (pc/dos/seam_inline.h); in real mode address 0 and the low
+# addresses are memory like any other (the interrupt vectors, a program's prefix).
+# Records of 4 or 8 bytes (a far address, a handler's end) come back in registers
+# (-freg-struct-return): everything in a program is compiled alike, so the convention
+# is the program's own.
 set(PV_DOS_FLAGS
   -std=c++20 -m16 -march=i386 -Oz -ffreestanding -nostdlib -fno-pic
+  -DPV_DOS_BUILD -fno-delete-null-pointer-checks --param=min-pagesize=0
   -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-stack-protector
   -fno-asynchronous-unwind-tables -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3
-  -malign-data=abi -ffunction-sections -fdata-sections -fpatchable-function-entry=3,3
+  -freg-struct-return -malign-data=abi -ffunction-sections -fdata-sections -fpatchable-function-entry=3,3
   -fno-tree-loop-distribute-patterns)
 set(PV_DOS_DIR ${PROJECT_BINARY_DIR}/dos)
 # The DOS programs do not depend on the host's configuration: the sanitizer and fuzzing
@@ -114,8 +120,11 @@ pv_dos_program(NAME PVSETUP STACK 8192
   SOURCES pc/dos/pvsetup.cpp ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} ${PV_CONFIG_SOURCES} ${PV_EDITOR_SOURCES})
 
 # TALKKEY keeps what its handlers and its bar need; its command-line run, the banner's
-# check, the search for a resident copy and its removal stay behind.
-pv_dos_program(NAME TALKKEY STACK 1536
+# check, the search for a resident copy and its removal stay behind. Its stack holds the
+# pop-up: the deepest use seen (bench/dos-figures: a key or a tick inside the bar's BIOS
+# keyboard read, under 700 bytes; the installing run needs less), and 256 bytes for the
+# BIOS's and other resident programs' handlers that run below it.
+pv_dos_program(NAME TALKKEY STACK 960
   RESIDENT chooser/handlers.cpp chooser/pop_up.cpp
   SHARED ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} chooser/kernel.cpp chooser/environment.cpp chooser/chooser_settings.cpp
   INSTALLING pc/dos/talkkey.cpp chooser/run_talkkey.cpp chooser/banner.cpp chooser/command_line.cpp
@@ -142,5 +151,6 @@ pv_dos_program(NAME SEAMCHK STACK 2048 SOURCES tests/dos/seam_check.cpp ${PV_DOS
 pv_dos_program(NAME WAITKEY STACK 2048
   SOURCES tests/dos/wait_key_program.cpp tests/dos/wait_key.cpp ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES})
 
-# The benchmark's look into a resident program's memory.
+# The benchmark's look into a resident program's memory, and its slow DOS date.
 pv_dos_program(NAME MEMDUMP STACK 2048 SOURCES bench/dos/mem_dump.cpp ${PV_DOS_SERVICES})
+pv_dos_program(NAME SLOWDATE STACK 1024 SOURCES bench/dos/slow_date.cpp ${PV_DOS_SERVICES})

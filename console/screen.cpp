@@ -96,10 +96,7 @@ void RestoreRectangle(int16_t top, int16_t left, int16_t bottom, int16_t right, 
   }
 }
 
-void CopyMemory(pc::FarPtr from, pc::FarPtr to, uint16_t bytes) {
-  for (uint16_t i = 0; i + 1 < bytes; i = static_cast<uint16_t>(i + 2)) pc::PokeWord(to.Plus(i), pc::PeekWord(from.Plus(i)));
-  if (bytes % 2) pc::PokeByte(to.Plus(static_cast<uint16_t>(bytes - 1)), pc::PeekByte(from.Plus(static_cast<uint16_t>(bytes - 1))));
-}
+void CopyMemory(pc::FarPtr from, pc::FarPtr to, uint16_t bytes) { pc::CopyFar(from, to, bytes); }
 
 void SaveScreen(std::span<uint8_t, kPageBytes> buffer) { pc::ReadFar({ScreenSegment(), 0}, buffer); }
 

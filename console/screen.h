@@ -50,7 +50,7 @@ void FillRectangle(int16_t top, int16_t left, int16_t bottom, int16_t right, Tex
 // 2 × width × height bytes.
 void SaveRectangle(int16_t top, int16_t left, int16_t bottom, int16_t right, std::span<uint8_t> buffer);
 void RestoreRectangle(int16_t top, int16_t left, int16_t bottom, int16_t right, std::span<const uint8_t> buffer);
-// A plain copy of `bytes` bytes from one far place to another, a word at a time.
+// A plain copy of `bytes` bytes from one far place to another.
 void CopyMemory(pc::FarPtr from, pc::FarPtr to, uint16_t bytes);
 
 // The whole text page, 4000 bytes, to and from the program's memory.

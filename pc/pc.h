@@ -56,9 +56,11 @@ uint8_t PeekByte(FarPtr at);
 uint16_t PeekWord(FarPtr at);
 void PokeByte(FarPtr at, uint8_t value);
 void PokeWord(FarPtr at, uint16_t value);
-// Block copies between far memory and the program's own data (a string move).
+// Block copies between far memory and the program's own data, and from one far place
+// to another (a string move).
 void ReadFar(FarPtr from, std::span<uint8_t> to);
 void WriteFar(FarPtr to, std::span<const uint8_t> from);
+void CopyFar(FarPtr from, FarPtr to, uint16_t bytes);
 
 uint8_t InPort(uint16_t port);
 void OutPort(uint16_t port, uint8_t value);
@@ -68,22 +70,26 @@ void EnableInterrupts();
 
 // A handler of ours. It receives the registers of the interrupted code or of the caller
 // of the software interrupt, with the flags it had (the interrupt flag among them), and
-// may change them, as an assembly handler would. It ends in one of three ways.
+// may change them, as an assembly handler would. It ends in one of three ways, which
+// HandlerEnd holds in the size of a far address, so that it comes back in a register:
+// the target of a far jump on, or, for the other two, 0000:0000 or 0000:0001, the first
+// vector's own bytes, where no code can lie.
 struct HandlerEnd {
   enum Kind : uint8_t { kIret, kRetf, kPassOn };
-  Kind kind = kIret;
   FarPtr to{};
+
+  constexpr Kind kind() const { return to.segment == 0 && to.offset <= kRetf ? static_cast<Kind>(to.offset) : kPassOn; }
 };
 // IRET: the interrupted code goes on with the registers and flags as the handler left
 // them in `regs` (so a handler that sets the interrupt flag there returns with
 // interrupts enabled).
-inline constexpr HandlerEnd kReturnFromInterrupt{HandlerEnd::kIret};
+inline constexpr HandlerEnd kReturnFromInterrupt{{0, HandlerEnd::kIret}};
 // RETF: the same registers and flags, but the caller's own flags word stays on its
 // stack, as DOS's absolute disk services (25h, 26h) return.
-inline constexpr HandlerEnd kReturnLeavingFlags{HandlerEnd::kRetf};
+inline constexpr HandlerEnd kReturnLeavingFlags{{0, HandlerEnd::kRetf}};
 // A far jump to another handler with interrupts disabled, `regs` as the handler left
 // them: that handler returns straight to the interrupted code.
-constexpr HandlerEnd PassOn(FarPtr handler) { return {HandlerEnd::kPassOn, handler}; }
+constexpr HandlerEnd PassOn(FarPtr handler) { return {handler}; }
 
 using Handler = HandlerEnd (*)(Regs& regs);
 // The far address at which the handler can be called: the value to put in a vector. It
@@ -108,8 +114,15 @@ void RunOnStack(FarPtr top, FarPtr keep, void (*body)());
 // The program's own data that its handlers and other copies of it must find: a block
 // in its own memory at the same offset in every copy. Its layout is the program's. In
 // a handler it is the data of the copy that placed the handler.
-inline constexpr uint16_t kProgramDataSize = 512;
+inline constexpr uint16_t kProgramDataSize = 160;
 FarPtr ProgramData();
+// The program's own data read and written at an offset in it, as its handlers keep
+// their state: the same as Peek and Poke at ProgramData().Plus(offset), but on a real
+// PC a variable of the program's data segment.
+uint8_t PeekDataByte(uint16_t offset);
+uint16_t PeekDataWord(uint16_t offset);
+void PokeDataByte(uint16_t offset, uint8_t value);
+void PokeDataWord(uint16_t offset, uint16_t value);
 // The paragraphs of the program's image, from its prefix to the end of its stack: what
 // it keeps when it stays resident.
 uint16_t ImageParagraphs();
@@ -129,3 +142,10 @@ inline constexpr uint16_t kTransferAreaSize = 1024;
 FarPtr TransferArea();
 
 }  // namespace pc
+
+#ifdef PV_DOS_BUILD
+// On a real PC far memory, the program's own data, the ports, the interrupt flag and
+// the idle wait are an instruction or two each, or none: inline, since a resident
+// program uses them everywhere.
+#include "pc/dos/seam_inline.h"
+#endif

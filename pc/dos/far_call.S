@@ -1,55 +1,55 @@
 # Calls that leave the C++ code's own conventions: a far call to an interrupt handler
 # with the registers of a register block, and the switch to another stack and back.
-# Called from C++ (32-bit cdecl: arguments of 4 bytes each from 4(%esp), EBX, ESI,
-# EDI and EBP kept, ES equal to DS, the direction flag clear).
+# Called from C++ with their arguments in registers (regparm 3; EBX, ESI, EDI and EBP
+# kept, ES equal to DS, the direction flag clear).
 
 #include "pc/dos/register_block.h"
 
     .code16
     .section .text.pc_dos_call, "ax"
 
-# void pc_dos_call(uint32_t offset, uint32_t segment, Regs* regs, uint32_t asInterrupt)
+# void pc_dos_call(uint32_t target, Regs* regs, uint32_t asInterrupt)
 #
-# Pushes the flags word of regs (with the interrupt flag as it is now), clears the
-# interrupt flag when the call stands for an INT instruction, and calls the handler at
-# segment:offset with the registers of the block; then stores the registers and flags
-# it returned with. FS keeps the stack pointer across the call: DOS and the BIOS are
-# 8086 code and never touch it, and our own handlers give it back.
+# Arguments in EAX, EDX and ECX; target is the handler's far address as a vector holds
+# it, the offset in the low word. Pushes the flags word of regs (with the interrupt
+# flag as it is now), clears the interrupt flag when the call stands for an INT
+# instruction, and calls the handler with the registers of the block; then stores the
+# registers and flags it returned with. FS keeps the stack pointer across the call:
+# DOS and the BIOS are 8086 code and never touch it, and our own handlers give it back.
+# For the same reason the upper halves of the 32-bit registers outlive the call, and
+# only the lower halves of those kept for C++ are saved.
     .globl pc_dos_call
 pc_dos_call:
-    pushl %ebp
-    movl %esp, %ebp
-    pushl %ebx
-    pushl %esi
-    pushl %edi
+    pushw %bp
+    pushw %bx
+    pushw %si
+    pushw %di
     pushw %ds
     pushw %es
     pushw %fs
-    pushw 12(%ebp)              # the target, offset first
-    pushw 8(%ebp)
-    pushw 16(%ebp)              # the block
+    pushl %eax                  # the target, offset first
+    pushw %dx                   # the block
     movw %sp, %ax
     movw %ax, %fs
-    movl 16(%ebp), %esi
+    movw %dx, %si
     pushfw
     popw %ax
     andw $0x0200, %ax
-    movw 18(%esi), %dx
+    movw 18(%si), %dx
     andw $0xFDFF, %dx
     orw %dx, %ax
     pushw %ax
-    cmpl $0, 20(%ebp)
-    je 1f
+    jcxz 1f
     cli
-1:  movw 0(%esi), %ax
-    movw 2(%esi), %bx
-    movw 4(%esi), %cx
-    movw 6(%esi), %dx
-    movw 10(%esi), %di
-    movw 12(%esi), %bp
-    movw 16(%esi), %es
-    pushw 14(%esi)
-    movw 8(%esi), %si
+1:  movw 0(%si), %ax
+    movw 2(%si), %bx
+    movw 4(%si), %cx
+    movw 6(%si), %dx
+    movw 10(%si), %di
+    movw 12(%si), %bp
+    movw 16(%si), %es
+    pushw 14(%si)
+    movw 8(%si), %si
     popw %ds
     lcallw *%ss:4(%esp)
     pushfw
@@ -68,49 +68,50 @@ pc_dos_call:
     popw %fs
     popw %es
     popw %ds
-    popl %edi
-    popl %esi
-    popl %ebx
-    popl %ebp
+    popw %di
+    popw %si
+    popw %bx
+    popw %bp
     retl
 
     .section .text.pc_dos_run_on_stack, "ax"
 
-# void pc_dos_run_on_stack(uint32_t segment, uint32_t offset, uint32_t keepSegment,
-#                          uint32_t keepOffset, void (*body)())
+# void pc_dos_run_on_stack(uint32_t top, uint32_t keep, void (*body)())
 #
-# Keeps SS:SP at keepSegment:keepOffset (offset first, as DOS keeps a far address)
-# and calls body with interrupts disabled on the stack whose top is segment:offset.
-# body ends with pc_dos_return_to_stack, which comes back here as a return.
+# Arguments in EAX, EDX and ECX; top and keep are far addresses, the offset in the low
+# word. Keeps SS:SP at keep (offset first, as DOS keeps a far address) and calls body
+# with interrupts disabled on the stack whose top is top. body ends with
+# pc_dos_return_to_stack, which comes back here as a return.
     .globl pc_dos_run_on_stack
 pc_dos_run_on_stack:
     pushl %ebp
-    movl %esp, %ebp
     pushl %ebx
     pushl %esi
     pushl %edi
     cli
-    movw 16(%ebp), %es
-    movw 20(%ebp), %bx
+    movw %dx, %bx
+    shrl $16, %edx
+    movw %dx, %es
     movw %sp, %es:(%bx)
     movw %ss, %es:2(%bx)
     pushw %ds
     popw %es
-    movl 24(%ebp), %eax
-    movw 12(%ebp), %cx
-    movw 8(%ebp), %ss
-    movzwl %cx, %esp
-    calll *%eax
+    movw %ax, %bx
+    shrl $16, %eax
+    movw %ax, %ss
+    movzwl %bx, %esp
+    calll *%ecx
     # body returned instead of switching back: there is nowhere to go.
 5:  hlt
     jmp 5b
 
-# void pc_dos_return_to_stack(uint32_t segment, uint32_t offset)
+# void pc_dos_return_to_stack(uint32_t stack), the far address in EAX
     .globl pc_dos_return_to_stack
 pc_dos_return_to_stack:
     cli
-    movw 8(%esp), %cx
-    movw 4(%esp), %ss
+    movw %ax, %cx
+    shrl $16, %eax
+    movw %ax, %ss
     movzwl %cx, %esp
     popl %edi
     popl %esi

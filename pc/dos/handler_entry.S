@@ -3,9 +3,10 @@
 # A vector holds the address of a three-byte "call pc_dos_handler_entry" that
 # HandlerAddress writes just before the handler's C++ function (the compiler leaves
 # room for it), so the call's return address names the function. The entry saves
-# everything, moves to a stack of the program's own unless it already runs on one,
-# and lets pc_dos_dispatch run the function; the exit ends the interrupt the way the
-# function chose: IRET, RETF leaving the flags word, or a far jump on.
+# what the C++ code would not give back, moves to a stack of the program's own unless
+# it already runs on one, and lets pc_dos_dispatch run the function; the exit ends the
+# interrupt the way the function chose: IRET, RETF leaving the flags word, or a far
+# jump on.
 #
 # On the stack it was entered on, the entry keeps (lowest address first): the flags
 # it was entered with, the function's offset, and the interrupted code's IP, CS and
@@ -14,8 +15,16 @@
 
 #include "pc/dos/register_block.h"
 
-#define INTERRUPT_STACK_SLICE 1024 /* bytes an entry from a foreign stack may use */
-#define INTERRUPT_STACK_LEVELS 2   /* entries from foreign stacks that nest */
+/* Bytes an entry from a foreign stack may use: the deepest that TALKKEY's handlers were
+   seen to use (bench/dos-figures: a tick that starts the pop-up inside a waiting BIOS
+   keyboard read, under 500 bytes), and 256 for the BIOS's, DOS's and other resident
+   programs' handlers that run on our stack below ours. */
+#define INTERRUPT_STACK_SLICE 768
+/* Entries from foreign stacks that nest. Three at TALKKEY's deepest: at the DOS prompt
+   DOS's console input runs on DOS's own stack, so its idle interrupt starts the pop-up
+   from a second slice (the first holds the console call), and a tick during the
+   chooser's date call comes from DOS's stack once more. */
+#define INTERRUPT_STACK_LEVELS 3
 
     .code16
     .section .text.pc_dos_handler_entry, "ax"
@@ -45,62 +54,70 @@ pc_dos_handler_entry:
     pushw %ds
     pushw %es
     pushw %fs
-    pushw %gs
-    pushal
+    # Of the 32-bit registers only those that C++ code may change without giving them
+    # back; it keeps EBX, ESI, EDI and EBP, and GS is not ours to touch.
+    pushl %eax
+    pushl %ecx
+    pushl %edx
     # The handler's register block, pc::Regs: the registers as they came, and the
-    # interrupted code's flags from the entry stack.
+    # interrupted code's flags from the entry stack. BX alone addresses that stack, so
+    # that the upper half of EBX stays as it came.
     subw $2, %sp
     PUSH_REGISTER_BLOCK
     movw %cs:entry_ss, %fs
-    movzwl %cs:entry_esp, %ebx
-    movw %fs:8(%ebx), %ax
+    movw %cs:entry_esp, %bx
+    movw %fs:8(%bx), %ax
     movw %ax, 18(%esp)
     # A copy of the entry stack's five words, for pc_dos_dispatch.
     pushw %ax
-    pushw %fs:6(%ebx)
-    pushw %fs:4(%ebx)
-    pushw %fs:2(%ebx)
-    pushw %fs:0(%ebx)
+    pushw %fs:6(%bx)
+    pushw %fs:4(%bx)
+    pushw %fs:2(%bx)
+    pushw %fs:0(%bx)
     pushw %cs
     popw %ds
     pushw %cs
     popw %es
     cld
     movl %esp, %eax
-    pushl %eax
     calll pc_dos_dispatch
-    addl $4, %esp
     # Interrupts stay disabled from here to the end: the variables in the code
     # segment are safe to use.
     movb %al, %cs:exit_kind
     # Back on the entry stack: the flags that RETF and the jump on load, in place of
     # the function's offset, and the flags that IRET gives the interrupted code.
-    movw 74(%esp), %fs
-    movzwl 70(%esp), %ebx
+    movw 52(%esp), %fs
+    movw 48(%esp), %bx
     movw 2(%esp), %ax
-    movw %ax, %fs:2(%ebx)
+    movw %ax, %fs:2(%bx)
     movw 8(%esp), %ax
-    movw %ax, %fs:8(%ebx)
+    movw %ax, %fs:8(%bx)
     addw $10, %sp
-    # The block's registers into the saved ones, whose upper halves stay.
-    movw %sp, %bp
-    xorw %di, %di
-3:  movw (%bp,%di), %ax
-    movw %di, %bx
-    shrw $1, %bx
-    movzbw %cs:saved_register_places(%bx), %si
-    movw %ax, (%bp,%si)
-    addw $2, %di
-    cmpw $18, %di
-    jb 3b
+    # The block's registers: BX, SI, DI and BP into place, whose upper halves the C++
+    # code kept; AX, CX, DX, DS and ES into the words saved for them.
+    movw 2(%esp), %bx
+    movw 8(%esp), %si
+    movw 10(%esp), %di
+    movw 12(%esp), %bp
+    movw 0(%esp), %ax
+    movw %ax, 28(%esp)
+    movw 4(%esp), %ax
+    movw %ax, 24(%esp)
+    movw 6(%esp), %ax
+    movw %ax, 20(%esp)
+    movw 14(%esp), %ax
+    movw %ax, 36(%esp)
+    movw 16(%esp), %ax
+    movw %ax, 34(%esp)
     addw $20, %sp
-    movw 44(%esp), %ax
-    movw %cs, %bx
-    cmpw %ax, %bx
+    # An entry that moved to a slice of the interrupt stack gives it back.
+    movw %ss, %ax
+    cmpw 22(%esp), %ax
     je 2f
     addw $INTERRUPT_STACK_SLICE, %cs:interrupt_stack_next
-2:  popal
-    popw %gs
+2:  popl %edx
+    popl %ecx
+    popl %eax
     popw %fs
     popw %es
     popw %ds
@@ -119,12 +136,6 @@ pc_dos_handler_entry:
     popfw
     ljmpw *%cs:pc_dos_pass_on_target
 
-    .section .rodata.pc_dos_handler_entry, "a"
-# Where pushal and the segment pushes keep each register of the block (ax to es),
-# counted from the block's start.
-saved_register_places:
-    .byte 48, 36, 44, 40, 24, 20, 28, 58, 56
-
     .section .data.pc_dos_handler_entry, "aw"
 interrupt_stack_next:
     .word interrupt_stack_top
@@ -137,6 +148,8 @@ exit_kind:
 
     .section .bss.pc_dos_interrupt_stack, "aw", @nobits
     .balign 2
+    .globl pc_dos_interrupt_stack  # its lowest byte, for the seam's check
+pc_dos_interrupt_stack:
     .space INTERRUPT_STACK_SLICE * INTERRUPT_STACK_LEVELS
 interrupt_stack_top:
 

@@ -6,14 +6,13 @@
 #include "pc/pc.h"
 #include "pc/dos/own_segment.h"
 
-// The assembly takes its arguments on the stack (regparm 0), whatever the compiler
-// passes in registers between C++ functions.
+// The assembly takes its arguments in registers (regparm 3), far addresses as the
+// processor keeps them in memory, the offset in the low word.
 extern "C" {
 void pc_dos_handler_entry();
-[[gnu::regparm(0)]] void pc_dos_call(uint32_t offset, uint32_t segment, pc::Regs* regs, uint32_t asInterrupt);
-[[gnu::regparm(0)]] void pc_dos_run_on_stack(uint32_t segment, uint32_t offset, uint32_t keepSegment,
-                                             uint32_t keepOffset, void (*body)());
-[[gnu::regparm(0), noreturn]] void pc_dos_return_to_stack(uint32_t segment, uint32_t offset);
+[[gnu::regparm(3)]] void pc_dos_call(uint32_t target, pc::Regs* regs, uint32_t asInterrupt);
+[[gnu::regparm(3)]] void pc_dos_run_on_stack(uint32_t top, uint32_t keep, void (*body)());
+[[gnu::regparm(3), noreturn]] void pc_dos_return_to_stack(uint32_t stack);
 
 // Where a handler's far jump on goes: offset first, as the jump reads it.
 struct FarJump {
@@ -30,7 +29,7 @@ struct HandlerFrame {
 };
 static_assert(sizeof(pc::Regs) == 20, "the register block as the entry pushes it");
 
-[[gnu::regparm(0)]] uint8_t pc_dos_dispatch(HandlerFrame* frame);
+[[gnu::regparm(3)]] uint8_t pc_dos_dispatch(HandlerFrame* frame);
 }
 
 namespace pc {
@@ -39,6 +38,9 @@ namespace {
 constexpr uint16_t kTrapFlag = 0x0100;
 constexpr uint8_t kCallNear = 0xE8;
 constexpr uint16_t kCallBytes = 3;
+
+// A far address as the processor keeps one: the offset in the low word.
+uint32_t Packed(FarPtr at) { return uint32_t{at.segment} << 16 | at.offset; }
 
 }  // namespace
 
@@ -56,20 +58,18 @@ FarPtr HandlerAddress(Handler handler) {
 void intr(uint8_t n, Regs& regs) {
   // INT n is pushf, clearing the interrupt flag, and a far call through the vector.
   FarPtr vector{PeekWord({0, static_cast<uint16_t>(n * 4 + 2)}), PeekWord({0, static_cast<uint16_t>(n * 4)})};
-  pc_dos_call(vector.offset, vector.segment, &regs, 1);
+  pc_dos_call(Packed(vector), &regs, 1);
 }
 
-void CallHandler(FarPtr handler, Regs& regs) { pc_dos_call(handler.offset, handler.segment, &regs, 0); }
+void CallHandler(FarPtr handler, Regs& regs) { pc_dos_call(Packed(handler), &regs, 0); }
 
-void RunOnStack(FarPtr top, FarPtr keep, void (*body)()) {
-  pc_dos_run_on_stack(top.segment, top.offset, keep.segment, keep.offset, body);
-}
+void RunOnStack(FarPtr top, FarPtr keep, void (*body)()) { pc_dos_run_on_stack(Packed(top), Packed(keep), body); }
 
-void ReturnToStack(FarPtr stack) { pc_dos_return_to_stack(stack.segment, stack.offset); }
+void ReturnToStack(FarPtr stack) { pc_dos_return_to_stack(Packed(stack)); }
 
 }  // namespace pc
 
-extern "C" [[gnu::regparm(0)]] uint8_t pc_dos_dispatch(HandlerFrame* frame) {
+extern "C" [[gnu::regparm(3)]] uint8_t pc_dos_dispatch(HandlerFrame* frame) {
   using namespace pc;
   // The handler runs with the interrupt flag as it was entered: clear after an
   // interrupt, as it was for a call.
@@ -80,12 +80,12 @@ extern "C" [[gnu::regparm(0)]] uint8_t pc_dos_dispatch(HandlerFrame* frame) {
   // IRET gives the interrupted code the handler's flags, and so does the next handler
   // after a jump on, which is itself entered with interrupts disabled. RETF loads them
   // and leaves the frame's flags word as it is.
-  if (end.kind == HandlerEnd::kRetf) {
+  if (end.kind() == HandlerEnd::kRetf) {
     frame->function = flags;
   } else {
     frame->interruptedFlags = flags;
     frame->function = static_cast<uint16_t>(flags & ~(kInterruptFlag | kTrapFlag));
   }
-  if (end.kind == HandlerEnd::kPassOn) pc_dos_pass_on_target = {end.to.offset, end.to.segment};
-  return end.kind;
+  if (end.kind() == HandlerEnd::kPassOn) pc_dos_pass_on_target = {end.to.offset, end.to.segment};
+  return end.kind();
 }

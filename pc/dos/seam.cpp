@@ -2,38 +2,11 @@
 // one segment (the tiny model), so the program's own memory is always DS:offset.
 #include "pc/pc.h"
 
-#include "pc/dos/own_segment.h"
-
 namespace pc {
-namespace {
 
-// The handlers' and other copies' block: at the same offset in every copy, as every
-// copy is the same program file.
-uint8_t programData[kProgramDataSize];
-
-}  // namespace
+volatile uint8_t programData[kProgramDataSize];
 
 extern "C" char __stack_top[], __resident_end[], __image_end[];
-
-uint8_t PeekByte(FarPtr at) {
-  uint8_t value;
-  asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(value) : "r"(at.segment), "r"(uint32_t{at.offset}) : "memory");
-  return value;
-}
-
-uint16_t PeekWord(FarPtr at) {
-  uint16_t value;
-  asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0" : "=r"(value) : "r"(at.segment), "r"(uint32_t{at.offset}) : "memory");
-  return value;
-}
-
-void PokeByte(FarPtr at, uint8_t value) {
-  asm volatile("movw %w0, %%fs\n\tmovb %1, %%fs:(%2)" : : "r"(at.segment), "q"(value), "r"(uint32_t{at.offset}) : "memory");
-}
-
-void PokeWord(FarPtr at, uint16_t value) {
-  asm volatile("movw %w0, %%fs\n\tmovw %1, %%fs:(%2)" : : "r"(at.segment), "r"(value), "r"(uint32_t{at.offset}) : "memory");
-}
 
 void ReadFar(FarPtr from, std::span<uint8_t> to) {
   uint32_t source = from.offset, target = reinterpret_cast<uintptr_t>(to.data()), count = to.size();
@@ -51,16 +24,13 @@ void WriteFar(FarPtr to, std::span<const uint8_t> from) {
                : "memory");
 }
 
-uint8_t InPort(uint16_t port) {
-  uint8_t value;
-  asm volatile("inb %1, %0" : "=a"(value) : "Nd"(port));
-  return value;
+void CopyFar(FarPtr from, FarPtr to, uint16_t bytes) {
+  uint32_t source = from.offset, target = to.offset, count = bytes;
+  asm volatile("pushw %%ds\n\tpushw %%es\n\tmovw %w3, %%ds\n\tmovw %w4, %%es\n\trep movsb\n\tpopw %%es\n\tpopw %%ds"
+               : "+S"(source), "+D"(target), "+c"(count)
+               : "r"(from.segment), "r"(to.segment)
+               : "memory");
 }
-
-void OutPort(uint16_t port, uint8_t value) { asm volatile("outb %0, %1" : : "a"(value), "Nd"(port)); }
-
-void DisableInterrupts() { asm volatile("cli" : : : "memory"); }
-void EnableInterrupts() { asm volatile("sti" : : : "memory"); }
 
 FarPtr StackPointer() {
   uint16_t segment, offset;
@@ -68,14 +38,10 @@ FarPtr StackPointer() {
   return {segment, offset};
 }
 
-FarPtr ProgramData() { return {OwnSegment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(programData))}; }
-
 // The linker script places the stack at the end of the part that stays resident, and
 // a resident program's installing code and data after it.
 uint16_t ImageParagraphs() { return static_cast<uint16_t>((reinterpret_cast<uintptr_t>(__resident_end) + 15) / 16); }
 
 uint16_t LoadedParagraphs() { return static_cast<uint16_t>((reinterpret_cast<uintptr_t>(__image_end) + 15) / 16); }
-
-void idle() {}
 
 }  // namespace pc

@@ -120,7 +120,7 @@ pc::HandlerEnd Machine::RunCode(pc::FarPtr at, pc::Regs& regs) {
     std::shared_ptr<const Code> code = CodeAt(at).code;
     codeSegment_ = at.segment;
     pc::HandlerEnd end = (*code)(regs);
-    if (end.kind != pc::HandlerEnd::kPassOn) return end;
+    if (end.kind() != pc::HandlerEnd::kPassOn) return end;
     interruptsEnabled_ = false;
     at = end.to;
   }
@@ -132,7 +132,7 @@ void Machine::Return(pc::FarPtr frame, pc::HandlerEnd end, const pc::Regs& regs)
   }
   Pop();  // the return address: this PC's code has no instruction pointer to go back to
   codeSegment_ = Pop();
-  if (end.kind == pc::HandlerEnd::kIret) Pop();
+  if (end.kind() == pc::HandlerEnd::kIret) Pop();
   interruptsEnabled_ = (regs.flags & pc::kInterruptFlag) != 0;
 }
 

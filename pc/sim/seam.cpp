@@ -45,6 +45,11 @@ void WriteFar(FarPtr to, std::span<const uint8_t> from) {
   for (size_t i = 0; i < from.size(); ++i) memory.SetByte(to.Plus(static_cast<uint16_t>(i)), from[i]);
 }
 
+void CopyFar(FarPtr from, FarPtr to, uint16_t bytes) {
+  sim::Memory& memory = Machine::Current().memory();
+  for (uint16_t i = 0; i < bytes; ++i) memory.SetByte(to.Plus(i), memory.Byte(from.Plus(i)));
+}
+
 uint8_t InPort(uint16_t port) { return Machine::Current().In(port); }
 void OutPort(uint16_t port, uint8_t value) { Machine::Current().Out(port, value); }
 
@@ -87,6 +92,10 @@ void ReturnToStack(FarPtr stack) {
 }
 
 FarPtr ProgramData() { return {Machine::Current().CodeSegment(), Dos::Image::kData}; }
+uint8_t PeekDataByte(uint16_t offset) { return PeekByte(ProgramData().Plus(offset)); }
+uint16_t PeekDataWord(uint16_t offset) { return PeekWord(ProgramData().Plus(offset)); }
+void PokeDataByte(uint16_t offset, uint8_t value) { PokeByte(ProgramData().Plus(offset), value); }
+void PokeDataWord(uint16_t offset, uint16_t value) { PokeWord(ProgramData().Plus(offset), value); }
 
 uint16_t ImageParagraphs() { return Dos::Image::kParagraphs; }
 

@@ -70,6 +70,54 @@ pc::HandlerEnd RunsOnItsOwnStack(pc::Regs& regs) {
   return pc::kReturnFromInterrupt;
 }
 
+// Entries from foreign stacks that nest, as many as the interrupt stack has slices:
+// each interrupt comes from a stack in a segment of its own, as from a foreign handler
+// that switched stacks and chained into us while we ran. The code on those stacks
+// keeps to registers: in the tiny model C++ reaches its locals through DS.
+constexpr uint16_t kNestedEntries = 3;
+constexpr uint16_t kForeignStackBytes = 128;
+constexpr uint16_t kKeptStacks = 8;  // in the program data, after RunsOnItsOwnStack's
+alignas(16) std::array<uint8_t, kNestedEntries * kForeignStackBytes> foreignStacks;
+uint16_t entries = 0;
+std::array<pc::FarPtr, kNestedEntries> entryStacks;
+
+uint16_t ForeignSegment() {
+  return static_cast<uint16_t>(pc::ProgramData().segment + reinterpret_cast<uintptr_t>(foreignStacks.data()) / 16);
+}
+
+pc::FarPtr KeptStack(uint16_t depth) { return pc::ProgramData().Plus(static_cast<uint16_t>(kKeptStacks + 4 * depth)); }
+
+void InterruptFromForeignStack() {
+  uint16_t depth = entries;
+  pc::EnableInterrupts();
+  asm volatile("int %0" : : "i"(kFreeVector) : "memory");
+  pc::FarPtr kept = KeptStack(depth);
+  pc::ReturnToStack({pc::PeekWord(kept.Plus(2)), pc::PeekWord(kept)});
+}
+
+void EnterFromForeignStack() {
+  pc::RunOnStack({ForeignSegment(), static_cast<uint16_t>(kForeignStackBytes * (entries + 1))}, KeptStack(entries),
+                 InterruptFromForeignStack);
+}
+
+pc::HandlerEnd NestedEntry(pc::Regs&) {
+  entryStacks[entries++] = pc::StackPointer();
+  if (entries < kNestedEntries) EnterFromForeignStack();
+  return pc::kReturnFromInterrupt;
+}
+
+extern "C" char pc_dos_interrupt_stack[];
+
+// Each entry on the interrupt stack, each below the one it interrupted.
+bool EachEntryOnASliceOfItsOwn() {
+  auto bottom = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pc_dos_interrupt_stack));
+  for (uint16_t i = 0; i < kNestedEntries; ++i) {
+    if (entryStacks[i].segment != pc::ProgramData().segment || entryStacks[i].offset < bottom) return false;
+    if (i > 0 && entryStacks[i].offset >= entryStacks[i - 1].offset) return false;
+  }
+  return entries == kNestedEntries;
+}
+
 [[gnu::noinline]] pc::FarPtr Probe() { return pc::StackPointer(); }
 
 [[gnu::noinline]] void CheckCalls() {
@@ -102,6 +150,13 @@ pc::HandlerEnd RunsOnItsOwnStack(pc::Regs& regs) {
   pc::intr(kFreeVector, viaVector);
   Check(viaVector.ax == 2 && !interruptsInHandler, "intr runs a handler of ours with interrupts disabled");
 
+  // The handler's register block holds only the lower halves: the upper ones come back
+  // as they were, whether the entry saves them or the C++ code keeps them.
+  uint32_t a = 0x12340001, b = 0x56780002, c = 0x9ABC0003, d = 0xDEF00004, si = 0x13570005, di = 0x24680006;
+  asm volatile("int %6" : "+a"(a), "+b"(b), "+c"(c), "+d"(d), "+S"(si), "+D"(di) : "i"(kFreeVector) : "memory", "cc");
+  bool kept = a == 0x12340002 && b == 0x56780002 && c == 0x9ABC0003 && d == 0xDEF00004;
+  Check(kept && si == 0x13570005 && di == 0x24680006, "an interrupt keeps the upper halves of the 32-bit registers");
+
   dos::SetVector(kFreeVector, pc::HandlerAddress(CarryLeavingFlags));
   pc::Regs leaving;
   pc::intr(kFreeVector, leaving);
@@ -120,7 +175,19 @@ pc::HandlerEnd RunsOnItsOwnStack(pc::Regs& regs) {
   Check(own.ax == 0x600D && bodyVersion >= 2 && bodySaw.offset < bodyTop && bodySaw.offset >= bodyTop - 64,
         "a handler runs a routine on a stack of its own and comes back");
 
+  dos::SetVector(kFreeVector, pc::HandlerAddress(NestedEntry));
+  EnterFromForeignStack();
+  Check(EachEntryOnASliceOfItsOwn(), "entries from foreign stacks that nest each move to a stack of our own");
+
   dos::SetVector(kFreeVector, old);
+  constexpr std::string_view kCopied = "far to far";
+  pc::FarPtr from = pc::TransferArea(), to = from.Plus(64);
+  pc::WriteFar(from, {reinterpret_cast<const uint8_t*>(kCopied.data()), kCopied.size()});
+  pc::CopyFar(from, to, kCopied.size());
+  std::array<uint8_t, kCopied.size()> copied;
+  pc::ReadFar(to, copied);
+  Check(std::string_view(reinterpret_cast<const char*>(copied.data()), copied.size()) == kCopied,
+        "a block is copied from one far place to another");
   Check(local == 42, "the caller's variables are as before");
   Check(pc::HandlerAddress(AddOne) == pc::HandlerAddress(AddOne), "a handler keeps its address");
 }
