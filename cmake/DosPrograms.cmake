@@ -117,7 +117,7 @@ endfunction()
 set(PV_DOS_SERVICES pc/dos.cpp pc/dos_memory.cpp pc/bios.cpp)
 
 pv_dos_program(NAME PVSETUP STACK 8192
-  SOURCES pc/dos/pvsetup.cpp ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} ${PV_CONFIG_SOURCES} ${PV_EDITOR_SOURCES})
+  SOURCES dos/pvsetup.cpp ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} ${PV_CONFIG_SOURCES} ${PV_EDITOR_SOURCES})
 
 # TALKKEY keeps what its handlers and its bar need; its command-line run, the banner's
 # check, the search for a resident copy and its removal stay behind. Its stack holds the
@@ -127,7 +127,7 @@ pv_dos_program(NAME PVSETUP STACK 8192
 pv_dos_program(NAME TALKKEY STACK 960
   RESIDENT chooser/handlers.cpp chooser/pop_up.cpp
   SHARED ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} chooser/kernel.cpp chooser/environment.cpp chooser/chooser_settings.cpp
-  INSTALLING pc/dos/talkkey.cpp chooser/run_talkkey.cpp chooser/banner.cpp chooser/command_line.cpp
+  INSTALLING dos/talkkey.cpp chooser/run_talkkey.cpp chooser/banner.cpp chooser/command_line.cpp
     chooser/resident_copy.cpp)
 
 # The help file goes beside the program, where the editor looks for it.
