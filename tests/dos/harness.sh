@@ -73,6 +73,10 @@ dos_fail() {
   echo "FAILED: $*"
   echo "--- DOSBox log"
   cat "$dos_root/dosbox.log" 2>/dev/null || true
+  if [ -s "$dos_root/xvfb.log" ]; then
+    echo "--- the X server's log"
+    cat "$dos_root/xvfb.log"
+  fi
   if [ -f "$drive/FAILED.SCR" ]; then
     echo "--- the screen when \"$(cat "$drive/FAILED.TXT" 2>/dev/null)\" did not appear"
     "$PV_DOS_SCREEN" show "$drive/FAILED.SCR"

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -221,25 +223,52 @@ TEST_F(Terminal, ASignalThatEndsTheProgramGivesTheTerminalBackFirst) {
   }
 }
 
+// Types the bytes one by one, `apart` after each other; gives the widest time that can
+// have passed between two of them reaching the program (a busy machine stretches it).
+std::chrono::milliseconds TypeApart(TmuxSession& tmux, std::initializer_list<const char*> bytes,
+                                    std::chrono::milliseconds apart) {
+  using Clock = std::chrono::steady_clock;
+  std::chrono::milliseconds widest{0};
+  std::optional<Clock::time_point> previousStart;
+  for (const char* byte : bytes) {
+    Clock::time_point start = Clock::now();
+    tmux.Type(byte);
+    if (previousStart) {
+      widest = std::max(widest, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *previousStart));
+    }
+    previousStart = start;
+    std::this_thread::sleep_for(apart);
+  }
+  return widest;
+}
+
 TEST_F(Terminal, AKeyWhoseBytesComeApartIsStillOneKeyWithinTheEscapeDelay) {
+  using std::chrono::milliseconds;
   struct Case {
-    const char* escapeDelay;  // ESCDELAY, milliseconds
+    const char* escapeDelay;  // ESCDELAY
+    milliseconds delay;       // what the program waits for the next byte
     const char* shown;
   };
-  const Case cases[] = {{nullptr, "Key: ch=E0 sc=48"}, {"500", "Key: ch=E0 sc=48"}, {"20", "Goodbye"}};
+  const Case cases[] = {{nullptr, milliseconds{100}, "Key: ch=E0 sc=48"},
+                        {"500", milliseconds{500}, "Key: ch=E0 sc=48"},
+                        {"20", milliseconds{20}, "Goodbye"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.escapeDelay ? c.escapeDelay : "unset");
-    tmux_->Run("clear");
+    bool oneKey = std::string(c.shown) != "Goodbye";
     std::string command = Demo();
     if (c.escapeDelay) command = "ESCDELAY=" + std::string(c.escapeDelay) + " " + command;
-    StartDemo(command);
-    // Up, ESC [ A, a byte every 50 ms as over a slow link.
-    for (const char* byte : {"\x1b", "[", "A"}) {
-      tmux_->Type(byte);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int attempt = 1;; ++attempt) {
+      tmux_->Run("clear");
+      StartDemo(command);
+      // Up, ESC [ A, a byte every 50 ms as over a slow link. Where the machine was so busy
+      // that two bytes came further apart than the delay, they were not typed as the case
+      // means: again, in a fresh terminal.
+      milliseconds widest = TypeApart(*tmux_, {"\x1b", "[", "A"}, milliseconds{50});
+      if (!oneKey || widest < c.delay || attempt == 3) break;
+      tmux_.emplace();
     }
     EXPECT_TRUE(tmux_->WaitForText(c.shown)) << tmux_->Screen();
-    if (std::string(c.shown) != "Goodbye") {
+    if (oneKey) {
       tmux_->SendKeys({"Escape"});
       ASSERT_TRUE(tmux_->WaitForText("Goodbye")) << tmux_->Screen();
     }
