@@ -149,7 +149,7 @@ void Dir(Shell&, const std::string& arguments) {
 
   std::string pattern = PatternOf(name);
   std::string whole = WholePath(pattern);
-  if (whole.empty()) return Print("Invalid drive specification\r\n");
+  if (whole.empty()) return Print(kNoSuchDrive);
   std::string folder = whole.substr(0, whole.find_last_of('\\'));
   if (folder.size() == 2) folder += '\\';
   Pager pager(pausing);

@@ -18,6 +18,7 @@
 namespace sim {
 namespace {
 
+using command::kNoSuchDrive;
 using command::Print;
 using command::Shell;
 using command::Trim;
@@ -136,7 +137,7 @@ void RunLine(Shell& shell, const std::string& raw, int depth) {
   if (RunBuiltin(shell, line.substr(0, space), rest)) return;
   std::string word = Upper(line.substr(0, space));
   if (word.size() == 2 && word[1] == ':') {
-    if (word[0] != 'C') Print("Invalid drive specification\r\n");
+    if (word[0] != 'C') Print(kNoSuchDrive);
     return;
   }
   if (!RunFound(shell, word, rest.empty() ? rest : " " + rest, depth)) Print("Bad command or file name\r\n");

@@ -21,6 +21,8 @@ struct Shell {
 uint16_t EnvironmentSegment();
 // Writes to standard output through DOS.
 void Print(std::string_view text);
+// What a command naming a drive this PC does not have gets.
+inline constexpr std::string_view kNoSuchDrive = "Invalid drive\r\n";
 std::string Upper(std::string text);
 std::string Trim(std::string_view text);
 // The current drive and directory and ">": "C:\>", "C:\SUB>".
