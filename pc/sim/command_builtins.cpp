@@ -31,7 +31,7 @@ void ClearScreen(Shell&, const std::string&) {
 }
 
 void Echo(Shell& shell, const std::string& arguments) {
-  std::string word = Upper(arguments);
+  std::string word = Capitals(arguments);
   if (word == "ON" || word == "OFF") {
     shell.echo = word == "ON";
   } else if (arguments.empty()) {
@@ -48,7 +48,7 @@ void Exit(Shell& shell, const std::string&) { shell.exiting = true; }
 void Type(Shell&, const std::string& arguments) {
   if (arguments.empty()) return Print("Required parameter missing\r\n");
   dos::Result opened = dos::OpenFile(arguments, dos::Access::kRead, dos::Sharing::kDenyNone);
-  if (!opened.Ok()) return Print("File not found - " + Upper(arguments) + "\r\n");
+  if (!opened.Ok()) return Print("File not found - " + Capitals(arguments) + "\r\n");
   auto handle = static_cast<uint16_t>(opened.value);
   std::array<uint8_t, 512> chunk;
   for (bool end = false; !end;) {

@@ -1,6 +1,5 @@
 // DIR: the entries of a directory that a name or pattern selects, one a line with size,
 // date and time, or five a line with /W; /P waits for a key after each screenful.
-#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -129,7 +128,7 @@ void Dir(Shell&, const std::string& arguments) {
     if (arguments[at] == ' ' || arguments[at] == '\t') {
       ++at;
     } else if (arguments[at] == '/') {
-      char option = at + 1 < arguments.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(arguments[at + 1]))) : ' ';
+      char option = at + 1 < arguments.size() ? Capital(arguments[at + 1]) : ' ';
       if (option == 'W') {
         wide = true;
       } else if (option == 'P') {

@@ -6,7 +6,6 @@
 // current directory and then along PATH; anything else gets DOS's own complaint.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,6 @@ using command::kNoSuchDrive;
 using command::Print;
 using command::Shell;
 using command::Trim;
-using command::Upper;
 
 constexpr int kBatchDepth = 4;
 
@@ -48,7 +46,7 @@ void Set(Shell&, const std::string& assignment) {
   }
   size_t equals = assignment.find('=');
   if (equals == std::string::npos) return Print("Syntax error\r\n");
-  std::string name = Upper(Trim(assignment.substr(0, equals)));
+  std::string name = Capitals(Trim(assignment.substr(0, equals)));
   std::string value = assignment.substr(equals + 1);
   std::erase_if(variables, [&name](const std::string& v) { return v.starts_with(name + "="); });
   if (!value.empty()) variables.push_back(name + "=" + value);
@@ -81,7 +79,7 @@ constexpr Builtin kBuiltins[] = {
 // A built-in command, also when its arguments follow it without a blank, as in "CD.."
 // "CD\", "DIR/W" and "ECHO." True when the word was one.
 bool RunBuiltin(Shell& shell, const std::string& word, const std::string& rest) {
-  std::string upper = Upper(word);
+  std::string upper = Capitals(word);
   for (const Builtin& builtin : kBuiltins) {
     if (!upper.starts_with(builtin.name)) continue;
     std::string attached = word.substr(builtin.name.size());
@@ -135,7 +133,7 @@ void RunLine(Shell& shell, const std::string& raw, int depth) {
   size_t space = line.find_first_of(" \t");
   std::string rest = space == std::string::npos ? std::string() : Trim(line.substr(space + 1));
   if (RunBuiltin(shell, line.substr(0, space), rest)) return;
-  std::string word = Upper(line.substr(0, space));
+  std::string word = Capitals(line.substr(0, space));
   if (word.size() == 2 && word[1] == ':') {
     if (word[0] != 'C') Print(kNoSuchDrive);
     return;
@@ -179,7 +177,7 @@ void CommandInterpreter() {
   std::array<uint8_t, 127> tail;
   std::string line(reinterpret_cast<const char*>(tail.data()), dos::CommandTail(tail));
   line = Trim(line);
-  std::string option = Upper(line.substr(0, 2));
+  std::string option = Capitals(line.substr(0, 2));
   Shell shell;
   if (option == "/C") return RunLine(shell, line.substr(2), 0);
   if (option == "/P") RunBatch(shell, "C:\\AUTOEXEC.BAT", 0);

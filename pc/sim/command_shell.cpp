@@ -1,8 +1,6 @@
 #include "pc/sim/command_shell.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "pc/dos.h"
 #include "pc/sim/dos.h"
@@ -17,11 +15,6 @@ uint16_t EnvironmentSegment() {
 
 void Print(std::string_view text) {
   dos::WriteFile(dos::kStdout, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-}
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-  return text;
 }
 
 std::string Trim(std::string_view text) {

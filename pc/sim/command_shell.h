@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "pc/sim/capitals.h"
+
 namespace sim::command {
 
 // One run of the interpreter; a nested one has a state of its own.
@@ -23,7 +25,6 @@ uint16_t EnvironmentSegment();
 void Print(std::string_view text);
 // What a command naming a drive this PC does not have gets.
 inline constexpr std::string_view kNoSuchDrive = "Invalid drive\r\n";
-std::string Upper(std::string text);
 std::string Trim(std::string_view text);
 // The current drive and directory and ">": "C:\>", "C:\SUB>".
 std::string Prompt();

@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "pc/sim/capitals.h"
+
 namespace sim {
 namespace {
 
@@ -34,9 +36,8 @@ std::optional<EntryName> DosNameOf(std::string_view hostName) {
     return std::nullopt;
   if (!std::all_of(base.begin(), base.end(), Allowed) || !std::all_of(extension.begin(), extension.end(), Allowed))
     return std::nullopt;
-  auto upper = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
-  std::transform(base.begin(), base.end(), name.begin(), upper);
-  std::transform(extension.begin(), extension.end(), name.begin() + 8, upper);
+  std::transform(base.begin(), base.end(), name.begin(), Capital);
+  std::transform(extension.begin(), extension.end(), name.begin() + 8, Capital);
   return name;
 }
 
@@ -103,7 +104,7 @@ EntryName SearchTemplate(std::string_view pattern) {
         std::fill(result.begin() + static_cast<long>(from + i), result.begin() + static_cast<long>(from + width), '?');
         return;
       }
-      result[from + i] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[i])));
+      result[from + i] = Capital(part[i]);
     }
   };
   fill(pattern.substr(0, dot), 0, 8);

@@ -6,19 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
+
+#include "pc/sim/capitals.h"
 
 namespace sim {
 namespace {
 
 constexpr uint16_t kPathNotFound = 3;
-
-std::string Capitals(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-  return text;
-}
 
 }  // namespace
 
@@ -67,7 +63,7 @@ std::vector<std::string> HostFolderDrive::CurrentParts() const {
 
 std::optional<std::vector<std::string>> HostFolderDrive::Parts(std::string_view dosName) const {
   if (dosName.size() >= 2 && dosName[1] == ':') {
-    if (std::toupper(static_cast<unsigned char>(dosName[0])) != 'C') return std::nullopt;
+    if (Capital(dosName[0]) != 'C') return std::nullopt;
     dosName.remove_prefix(2);
   }
   if (dosName.empty()) return std::nullopt;

@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
+
+#include "pc/sim/capitals.h"
 
 namespace sim {
 namespace {
@@ -34,11 +35,6 @@ uint16_t ErrorOf(int error, const std::string& path) {
     case ENFILE: return kTooManyFiles;
     default: return kAccessDenied;
   }
-}
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-  return text;
 }
 
 bool Reads(uint8_t mode) { return (mode & 7) == 0 || (mode & 7) == 2; }
@@ -118,7 +114,7 @@ FileTable::Outcome FileTable::Create(const std::string& dosName, uint16_t attrib
   return Adopt(descriptor, kCompatibleReadWrite);
 }
 
-void FileTable::SetStandIn(const std::string& dosName, std::string hostPath) { standIns_[Upper(dosName)] = std::move(hostPath); }
+void FileTable::SetStandIn(const std::string& dosName, std::string hostPath) { standIns_[Capitals(dosName)] = std::move(hostPath); }
 
 FileTable::Outcome FileTable::Open(const std::string& dosName, uint8_t mode) {
   mode &= 0x7F;  // bit 7 only says whether a child inherits the handle
@@ -128,7 +124,7 @@ FileTable::Outcome FileTable::Open(const std::string& dosName, uint8_t mode) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) {
     int error = errno;
-    auto standIn = standIns_.find(Upper(dosName));
+    auto standIn = standIns_.find(Capitals(dosName));
     if (error != ENOENT || standIn == standIns_.end()) return {0, ErrorOf(error, path)};
     path = standIn->second;
     if (stat(path.c_str(), &info) != 0) return {0, ErrorOf(errno, path)};

@@ -1,10 +1,10 @@
 // DOS's processes: program segment prefixes, environments, starting a program (4Bh),
 // its end (4Ch, 31h), and the memory blocks it owns.
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 #include "pc/sim/dos.h"
+#include "pc/sim/capitals.h"
 
 namespace sim {
 namespace {
@@ -15,9 +15,7 @@ constexpr uint16_t kJobFileTable = 0x18;
 
 std::string ProgramName(std::string_view path) {
   auto cut = path.find_last_of("\\/:");
-  std::string name(cut == std::string_view::npos ? path : path.substr(cut + 1));
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-  return name;
+  return Capitals(std::string(cut == std::string_view::npos ? path : path.substr(cut + 1)));
 }
 
 }  // namespace

@@ -3,34 +3,27 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
+#include "pc/sim/capitals.h"
+
 namespace sim {
-namespace {
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-}  // namespace
-
-MemoryDrive::MemoryDrive(char letter) : letter_(Upper(letter)) {}
+MemoryDrive::MemoryDrive(char letter) : letter_(Capital(letter)) {}
 
 MemoryDrive::~MemoryDrive() {
   for (const auto& [name, descriptor] : files_) close(descriptor);
 }
 
 bool MemoryDrive::Holds(std::string_view dosPath) const {
-  return dosPath.size() >= 2 && dosPath[1] == ':' && Upper(dosPath[0]) == letter_;
+  return dosPath.size() >= 2 && dosPath[1] == ':' && Capital(dosPath[0]) == letter_;
 }
 
 std::string MemoryDrive::NameOf(std::string_view dosPath) {
   std::string_view name = dosPath.substr(2);
   if (!name.empty() && (name[0] == '\\' || name[0] == '/')) name.remove_prefix(1);
   if (name.empty() || name.find_first_of("\\/") != std::string_view::npos) return {};
-  std::string upper(name);
-  std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
-  return upper;
+  return Capitals(std::string(name));
 }
 
 std::string MemoryDrive::HostPath(const std::string& name) const {
