@@ -96,11 +96,7 @@ uint16_t Dos::CreateProcess(uint16_t environment, std::string_view tail, Process
     if (file != 0xFF) files_.AddReference(file);
     mem.SetByte({psp, static_cast<uint16_t>(kJobFileTable + handle)}, file);
   }
-  if (kind == kPrimaryShell && ShellEnvironmentOffset() != 0x2C) {
-    mem.SetWord({psp, ShellEnvironmentOffset()}, environment);
-  } else {
-    mem.SetWord({psp, 0x2C}, environment);
-  }
+  mem.SetWord({psp, kind == kPrimaryShell ? ShellEnvironmentOffset() : uint16_t{0x2C}}, environment);
   mem.SetWord({psp, 0x32}, 20);
   mem.SetWord({psp, 0x34}, kJobFileTable);
   mem.SetWord({psp, 0x36}, psp);

@@ -83,18 +83,18 @@ void Machine::PlaceProgramCode(pc::FarPtr at, Code code, uint16_t owner) {
   code_[Memory::Linear(at)] = {std::make_shared<const Code>(std::move(code)), owner};
 }
 
+bool Machine::Orphaned(uint32_t linear, const PlacedCode& placed) const {
+  return placed.owner != 0 && dos_->arena().OwnerAt(static_cast<uint16_t>(linear >> 4)) != placed.owner;
+}
+
 void Machine::ForgetCodeOfFreedMemory() {
-  std::erase_if(code_, [this](const auto& placed) {
-    uint16_t owner = placed.second.owner;
-    return owner != 0 && dos_->arena().OwnerAt(static_cast<uint16_t>(placed.first >> 4)) != owner;
-  });
+  std::erase_if(code_, [this](const auto& placed) { return Orphaned(placed.first, placed.second); });
 }
 
 const Machine::PlacedCode& Machine::CodeAt(pc::FarPtr at) const {
   auto placed = code_.find(Memory::Linear(at));
   if (placed == code_.end()) throw WildJump("control passed to " + Hex(at) + ", where no code is");
-  uint16_t owner = placed->second.owner;
-  if (owner != 0 && dos_->arena().OwnerAt(static_cast<uint16_t>(placed->first >> 4)) != owner) {
+  if (Orphaned(placed->first, placed->second)) {
     throw WildJump("control passed to " + Hex(at) + ", in memory that its program no longer owns");
   }
   return placed->second;
@@ -136,23 +136,23 @@ void Machine::Return(pc::FarPtr frame, pc::HandlerEnd end, const pc::Regs& regs)
   interruptsEnabled_ = (regs.flags & pc::kInterruptFlag) != 0;
 }
 
-void Machine::CallInterruptHandler(pc::FarPtr at, pc::Regs& regs) {
+pc::FarPtr Machine::PushInterruptFrame(pc::Regs& regs) {
   regs.flags = Flags(regs);
   Push(regs.flags);
   Push(codeSegment_);
   Push(0);
-  pc::FarPtr frame = stack_;
+  return stack_;
+}
+
+void Machine::CallInterruptHandler(pc::FarPtr at, pc::Regs& regs) {
+  pc::FarPtr frame = PushInterruptFrame(regs);
   interruptsEnabled_ = false;
   Return(frame, RunCode(at, regs), regs);
 }
 
 void Machine::CallAsInterrupt(pc::FarPtr at, pc::Regs& regs) {
   pc::FarPtr before = stack_;
-  regs.flags = Flags(regs);
-  Push(regs.flags);
-  Push(codeSegment_);
-  Push(0);
-  pc::FarPtr frame = stack_;
+  pc::FarPtr frame = PushInterruptFrame(regs);
   Return(frame, RunCode(at, regs), regs);
   stack_ = before;
 }

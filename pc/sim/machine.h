@@ -209,9 +209,14 @@ class Machine {
   void Push(uint16_t word);
   uint16_t Pop();
   uint16_t Flags(const pc::Regs& regs) const;
+  // What the processor pushes as it takes an interrupt: the flags (with the interrupt
+  // flag as it is), the code segment and a return offset; gives the frame's address.
+  pc::FarPtr PushInterruptFrame(pc::Regs& regs);
   // Runs the code at `at` and whatever it passes the interrupt on to.
   pc::HandlerEnd RunCode(pc::FarPtr at, pc::Regs& regs);
   const PlacedCode& CodeAt(pc::FarPtr at) const;
+  // Program code whose memory its program no longer owns.
+  bool Orphaned(uint32_t linear, const PlacedCode& placed) const;
   // The handler's return through the frame pushed at `frame`.
   void Return(pc::FarPtr frame, pc::HandlerEnd end, const pc::Regs& regs);
   void RunDueActions();
