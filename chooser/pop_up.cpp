@@ -7,6 +7,7 @@
 #include "console/key_code.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "pc/pc.h"
 
 namespace chooser {
 namespace {
@@ -60,7 +61,7 @@ struct Outcome {
 // The bar over the saved top rows until ENTER, ESC or the time runs out.
 Outcome ChooseOnTheBar(int32_t start) {
   int32_t deadline = start + kSecondsToChoose;
-  console::CopyMemory({videoSegment.Get(), 0}, {saveBlock.Get(), 0}, kSavedBytes);
+  pc::CopyFar({videoSegment.Get(), 0}, {saveBlock.Get(), 0}, kSavedBytes);
   DrawBar();
   Outcome outcome{kChatProgram};
   DrawItems(outcome.choice);
@@ -84,7 +85,7 @@ Outcome ChooseOnTheBar(int32_t start) {
     outcome.choice = outcome.choice == kChatProgram ? kHost : kChatProgram;
     DrawItems(outcome.choice);
   }
-  console::CopyMemory({saveBlock.Get(), 0}, {videoSegment.Get(), 0}, kSavedBytes);
+  pc::CopyFar({saveBlock.Get(), 0}, {videoSegment.Get(), 0}, kSavedBytes);
   return outcome;
 }
 

@@ -26,12 +26,11 @@ bool PutBackVectors(uint16_t control) {
   for (HookedVector vector : kRemovalOrder) {
     pc::FarPtr previous = PreviousHandler(vector).GetIn(control);
     if (previous == kNotHooked) continue;
-    pc::FarPtr entry = VectorEntry(kInterruptNumber[vector]);
+    far_place::Far entry{VectorEntry(kInterruptNumber[vector])};
     pc::FarPtr ours{control, pc::HandlerAddress(HandlerOf(vector)).offset};
-    if (!(pc::FarPtr{pc::PeekWord(entry.Plus(2)), pc::PeekWord(entry)} == ours)) return false;
+    if (!(far_place::Read<pc::FarPtr>(entry) == ours)) return false;
     pc::DisableInterrupts();
-    pc::PokeWord(entry, previous.offset);
-    pc::PokeWord(entry.Plus(2), previous.segment);
+    far_place::Write(entry, previous);
     pc::EnableInterrupts();
     PreviousHandler(vector).SetIn(control, kNotHooked);
   }

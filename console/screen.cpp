@@ -96,8 +96,6 @@ void RestoreRectangle(int16_t top, int16_t left, int16_t bottom, int16_t right, 
   }
 }
 
-void CopyMemory(pc::FarPtr from, pc::FarPtr to, uint16_t bytes) { pc::CopyFar(from, to, bytes); }
-
 void SaveScreen(std::span<uint8_t, kPageBytes> buffer) { pc::ReadFar({ScreenSegment(), 0}, buffer); }
 
 void RestoreScreen(std::span<const uint8_t, kPageBytes> buffer) { pc::WriteFar({ScreenSegment(), 0}, buffer); }

@@ -6,8 +6,6 @@
 #include <span>
 #include <string_view>
 
-#include "pc/pc.h"
-
 using TextAttr = uint8_t;
 
 namespace console {
@@ -50,9 +48,6 @@ void FillRectangle(int16_t top, int16_t left, int16_t bottom, int16_t right, Tex
 // 2 × width × height bytes.
 void SaveRectangle(int16_t top, int16_t left, int16_t bottom, int16_t right, std::span<uint8_t> buffer);
 void RestoreRectangle(int16_t top, int16_t left, int16_t bottom, int16_t right, std::span<const uint8_t> buffer);
-// A plain copy of `bytes` bytes from one far place to another.
-void CopyMemory(pc::FarPtr from, pc::FarPtr to, uint16_t bytes);
-
 // The whole text page, 4000 bytes, to and from the program's memory.
 void SaveScreen(std::span<uint8_t, kPageBytes> buffer);
 void RestoreScreen(std::span<const uint8_t, kPageBytes> buffer);

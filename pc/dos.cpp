@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pc/dos_call.h"
+
 namespace dos {
 namespace {
 
@@ -18,12 +20,6 @@ bool PutText(uint16_t at, std::string_view text) {
   pc::WriteFar(area.Plus(at), {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   pc::PokeByte(area.Plus(static_cast<uint16_t>(at + text.size())), 0);
   return true;
-}
-
-Result Call(Regs& regs) {
-  pc::intr(0x21, regs);
-  if (regs.Carry()) return {0, regs.ax};
-  return {regs.ax, 0};
 }
 
 Result CallWithText(uint16_t ax, uint16_t cx, std::string_view text) {

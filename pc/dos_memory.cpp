@@ -1,5 +1,6 @@
 // The DOS services for memory blocks, processes and staying resident.
 #include "pc/dos.h"
+#include "pc/dos_call.h"
 
 namespace dos {
 namespace {
@@ -12,18 +13,12 @@ Regs Dos(uint16_t ax) {
   return regs;
 }
 
-Result Outcome(Regs& regs) {
-  pc::intr(0x21, regs);
-  if (regs.Carry()) return {0, regs.ax};
-  return {regs.ax, 0};
-}
-
 }  // namespace
 
 Result AllocateMemory(uint16_t paragraphs) {
   Regs regs = Dos(0x4800);
   regs.bx = paragraphs;
-  return Outcome(regs);
+  return Call(regs);
 }
 
 Result AllocateMemoryAtTop(uint16_t paragraphs) {
@@ -44,13 +39,13 @@ Result ShrinkToImage() {
   Regs regs = Dos(0x4A00);
   regs.es = CurrentPsp();
   regs.bx = pc::LoadedParagraphs();
-  return Outcome(regs);
+  return Call(regs);
 }
 
 Result FreeMemory(uint16_t segment) {
   Regs regs = Dos(0x4900);
   regs.es = segment;
-  return Outcome(regs);
+  return Call(regs);
 }
 
 uint16_t FirstMemoryBlock() {
