@@ -1,5 +1,7 @@
 #include "pc/sim/dos.h"
 
+#include <algorithm>
+
 #include "pc/sim/bios_data.h"
 
 namespace sim {
@@ -89,6 +91,12 @@ std::string Dos::TextAt(pc::FarPtr at, size_t limit) const {
   std::string text;
   for (uint8_t c; text.size() < limit && (c = m_.memory().Byte(at)) != 0; at = at.Plus(1)) text.push_back(static_cast<char>(c));
   return text;
+}
+
+void Dos::PutText(pc::FarPtr at, std::string_view text, size_t width) {
+  for (size_t i = 0; i < std::max(width, text.size() + 1); ++i) {
+    m_.memory().SetByte(at.Plus(static_cast<uint16_t>(i)), i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+  }
 }
 
 void Dos::WriteConsole(uint8_t character) {

@@ -99,6 +99,8 @@ class Dos {
   void ReadLine(pc::FarPtr buffer);
   void AbsoluteDisk(pc::Regs& r);
   std::string TextAt(pc::FarPtr at, size_t limit = 128) const;
+  // Writes the text at `at`, then zeros to `width` bytes (the text's end by default).
+  void PutText(pc::FarPtr at, std::string_view text, size_t width = 0);
   void AdvanceDateAtMidnight();
 
   // Processes.

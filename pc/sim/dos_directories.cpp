@@ -26,6 +26,7 @@ constexpr uint16_t kDrive = 0x00, kTemplate = 0x01, kAttributes = 0x0C, kNextEnt
 // And what it found.
 namespace found {
 constexpr uint16_t kAttributes = 0x15, kTime = 0x16, kDate = 0x18, kSize = 0x1A, kName = 0x1E;
+constexpr size_t kNameBytes = 13;  // "NAME.EXT" and zeros after it
 }  // namespace found
 
 // A FAT disk of 32 KiB clusters, of which DOS counts at most 65524: what the host's disk
@@ -54,16 +55,14 @@ bool Dos::HandleDirectories(pc::Regs& r) {
     case 0x47: {
       if (!IsDrive(r.dl())) return fail(kInvalidDrive);
       std::string directory = drive.CurrentDirectory().substr(0, 63);
-      for (size_t i = 0; i <= directory.size(); ++i)
-        m_.memory().SetByte(pc::FarPtr{r.ds, r.si}.Plus(static_cast<uint16_t>(i)), i < directory.size() ? directory[i] : 0);
+      PutText({r.ds, r.si}, directory);
       r.ax = 0x0100;
       return true;
     }
     case 0x60: {
       std::string whole = drive.WholePath(TextAt({r.ds, r.si}));
       if (whole.empty() || whole.size() > 127) return fail(kPathNotFound);
-      for (size_t i = 0; i <= whole.size(); ++i)
-        m_.memory().SetByte(pc::FarPtr{r.es, r.di}.Plus(static_cast<uint16_t>(i)), i < whole.size() ? whole[i] : 0);
+      PutText({r.es, r.di}, whole);
       return true;
     }
     case 0x36: {
@@ -129,9 +128,7 @@ bool Dos::HandleDirectories(pc::Regs& r) {
     mem.SetWord(area.Plus(found::kTime), entry.time);
     mem.SetWord(area.Plus(found::kDate), entry.date);
     mem.SetDword(area.Plus(found::kSize), entry.size);
-    std::string name = DisplayName(entry.name);
-    for (uint16_t j = 0; j < 13; ++j)
-      mem.SetByte(area.Plus(static_cast<uint16_t>(found::kName + j)), j < name.size() ? static_cast<uint8_t>(name[j]) : 0);
+    PutText(area.Plus(found::kName), DisplayName(entry.name), found::kNameBytes);
     r.ax = 0;
     return true;
   }

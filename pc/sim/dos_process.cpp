@@ -48,9 +48,7 @@ uint16_t Dos::BuildEnvironment(const std::vector<std::string>& variables, std::s
   auto paragraphs = static_cast<uint16_t>((block.size() + kEnvironmentSlack + 15) / 16);
   Arena::Outcome got = arena_.Allocate(paragraphs, currentPsp_ ? currentPsp_ : 8);
   if (got.error) return 0;
-  for (size_t i = 0; i < paragraphs * 16u; ++i) {
-    m_.memory().SetByte({got.segment, static_cast<uint16_t>(i)}, i < block.size() ? static_cast<uint8_t>(block[i]) : 0);
-  }
+  PutText({got.segment, 0}, block, paragraphs * 16u);
   return got.segment;
 }
 
