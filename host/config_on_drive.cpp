@@ -1,6 +1,5 @@
 #include "host/config_on_drive.h"
 
-#include <cctype>
 #include <cstdio>
 #include <optional>
 
@@ -8,6 +7,7 @@
 #include "host/file_replacement.h"
 #include "host/kept_copy.h"
 #include "pc/sim/dos.h"
+#include "pc/sim/dos_names.h"
 
 namespace host {
 namespace {
@@ -18,12 +18,10 @@ constexpr int kSaveFailed = 1;
 
 // What DOS takes in a name, turned into capitals, and whether anything had to change.
 std::string DosCharacters(std::string_view part, bool& changed) {
-  constexpr std::string_view kPunctuation = "!#$%&'()-@^_`{}~";
   std::string kept;
   for (char c : part) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80 && (std::isalnum(byte) || kPunctuation.find(c) != std::string_view::npos)) {
-      kept.push_back(static_cast<char>(std::toupper(byte)));
+    if (sim::AllowedInName(c)) {
+      kept.push_back(sim::Capital(c));
     } else {
       changed = true;
     }

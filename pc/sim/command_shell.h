@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "pc/sim/capitals.h"
+#include "pc/sim/dos_names.h"
 
 namespace sim::command {
 

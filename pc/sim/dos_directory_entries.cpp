@@ -4,23 +4,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <ctime>
 #include <optional>
 #include <utility>
 
-#include "pc/sim/capitals.h"
+#include "pc/sim/dos_names.h"
 
 namespace sim {
 namespace {
-
-// The characters DOS allows in a name besides letters and digits.
-constexpr std::string_view kAllowedSymbols = "!#$%&'()-@^_`{}~";
-
-bool Allowed(char c) {
-  auto u = static_cast<unsigned char>(c);
-  return u < 0x80 && (std::isalnum(u) || kAllowedSymbols.find(c) != std::string_view::npos);
-}
 
 std::optional<EntryName> DosNameOf(std::string_view hostName) {
   EntryName name;
@@ -34,8 +25,8 @@ std::optional<EntryName> DosNameOf(std::string_view hostName) {
   std::string_view extension = dot == std::string_view::npos ? std::string_view{} : hostName.substr(dot + 1);
   if (base.empty() || base.size() > 8 || extension.size() > 3 || (dot != std::string_view::npos && extension.empty()))
     return std::nullopt;
-  if (!std::all_of(base.begin(), base.end(), Allowed) || !std::all_of(extension.begin(), extension.end(), Allowed))
-    return std::nullopt;
+  auto allowed = [](std::string_view part) { return std::all_of(part.begin(), part.end(), AllowedInName); };
+  if (!allowed(base) || !allowed(extension)) return std::nullopt;
   std::transform(base.begin(), base.end(), name.begin(), Capital);
   std::transform(extension.begin(), extension.end(), name.begin() + 8, Capital);
   return name;

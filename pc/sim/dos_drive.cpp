@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "pc/sim/capitals.h"
+#include "pc/sim/dos_names.h"
 
 namespace sim {
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "pc/sim/capitals.h"
+#include "pc/sim/dos_names.h"
 
 namespace sim {
 namespace {

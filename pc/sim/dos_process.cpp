@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "pc/sim/dos.h"
-#include "pc/sim/capitals.h"
+#include "pc/sim/dos_names.h"
 
 namespace sim {
 namespace {

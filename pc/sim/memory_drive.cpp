@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "pc/sim/capitals.h"
+#include "pc/sim/dos_names.h"
 
 namespace sim {
 
