@@ -1,5 +1,6 @@
 #include "host/installed_program.h"
 
+#include <cstdio>
 #include <system_error>
 
 namespace host {
@@ -13,7 +14,9 @@ std::filesystem::path ProgramFolder() {
 
 }  // namespace
 
-std::string_view ProgramVersion() { return PV_VERSION; }
+void PrintVersion(std::string_view program) {
+  std::printf("%.*s (Palaver set-up) %s\n", static_cast<int>(program.size()), program.data(), PV_VERSION);
+}
 
 std::filesystem::path DataFolder() { return (ProgramFolder() / PV_DATA_FROM_PROGRAMS).lexically_normal(); }
 

@@ -10,8 +10,9 @@
 
 namespace host {
 
-// The version of the programs, as the build names it.
-std::string_view ProgramVersion();
+// The answer to --version on standard output: the program's name, the package's and
+// the version, as the build names it.
+void PrintVersion(std::string_view program);
 
 // The data folder of the installed program.
 std::filesystem::path DataFolder();

@@ -40,7 +40,7 @@ std::optional<int> AnswerHelpOrVersion(int argc, char** argv) {
     return 0;
   }
   if (option == "--version") {
-    std::printf("pvsetup (Palaver set-up) %.*s\n", static_cast<int>(ProgramVersion().size()), ProgramVersion().data());
+    PrintVersion("pvsetup");
     return 0;
   }
   return std::nullopt;

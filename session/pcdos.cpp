@@ -37,8 +37,7 @@ void Session() {
 int main(int argc, char** argv) {
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::printf("pcdos (Palaver set-up) %.*s\n", static_cast<int>(host::ProgramVersion().size()),
-                  host::ProgramVersion().data());
+      host::PrintVersion("pcdos");
       return 0;
     }
     bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
