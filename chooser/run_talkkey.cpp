@@ -25,7 +25,7 @@ void Say(const CommandLine& line, std::string_view text) {
   Text<80> message(bannerText.Get());
   message.Append(text);
   message.Append("\r\n");
-  dos::WriteFile(dos::kStdout, {reinterpret_cast<const uint8_t*>(message.data()), message.size()});
+  dos::WriteStdout(message.view());
 }
 
 void Remove(const CommandLine& line, uint16_t resident) {

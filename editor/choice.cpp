@@ -15,15 +15,11 @@ constexpr int16_t kQuestionRow = 18, kQuestionColumn = 25, kAnswerColumn = 57;
 // A failed save ends the program with this code, so that whoever started it can tell.
 constexpr uint8_t kSaveFailed = 1;
 
-void WriteStdout(std::string_view text) {
-  dos::WriteFile(dos::kStdout, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-}
-
 [[noreturn]] void SaveAndEnd(Editor& editor) {
   if (SaveConfig(editor.configPath, editor.config)) EndEditor(editor);
-  WriteStdout("Error creating ");
-  WriteStdout(editor.configPath);
-  WriteStdout("\r\n");
+  dos::WriteStdout("Error creating ");
+  dos::WriteStdout(editor.configPath);
+  dos::WriteStdout("\r\n");
   dos::Exit(kSaveFailed);
 }
 

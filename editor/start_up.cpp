@@ -52,7 +52,7 @@ void StartUp(Editor& editor) {
 
   editor.configPath = CommandLinePath();
   if (editor.configPath.empty()) {
-    dos::WriteFile(dos::kStdout, {reinterpret_cast<const uint8_t*>(kUsage.data()), kUsage.size()});
+    dos::WriteStdout(kUsage);
     dos::Exit(0);
   }
 

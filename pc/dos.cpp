@@ -83,6 +83,10 @@ Result ReadFile(uint16_t handle, std::span<uint8_t> into) {
   return {total, 0};
 }
 
+Result WriteStdout(std::string_view text) {
+  return WriteFile(kStdout, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+}
+
 Result WriteFile(uint16_t handle, std::span<const uint8_t> from) {
   FarPtr area = pc::TransferArea();
   uint32_t total = 0;

@@ -47,6 +47,7 @@ Result CreateNewFile(std::string_view path, uint16_t attributes);  // 5Bh: fails
 Result OpenFile(std::string_view path, Access access, Sharing sharing);  // 3Dh
 Result ReadFile(uint16_t handle, std::span<uint8_t> into);          // 3Fh: value = bytes read
 Result WriteFile(uint16_t handle, std::span<const uint8_t> from);   // 40h: value = bytes written
+Result WriteStdout(std::string_view text);                          // the same to standard output
 Result SeekFile(uint16_t handle, int32_t offset, SeekFrom from);    // 42h: value = new position
 Result CloseFile(uint16_t handle);                                  // 3Eh
 Result DeleteFile(std::string_view path);                           // 41h

@@ -13,10 +13,6 @@ constexpr pc::FarPtr kChatDay{0x40, 0xF2}, kChatTime{0x40, 0xF4}, kChatFlag{0x40
 constexpr uint16_t kRequested = 89;  // 'Y'
 constexpr uint32_t kSecondsPerDay = 86400;
 
-void Print(const std::string& text) {
-  dos::WriteFile(dos::kStdout, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-}
-
 constexpr bool IsLeapYear(uint32_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 // The date of a day number, 1 being 1 January 1980; none for 0.
@@ -41,7 +37,7 @@ bool DateOfDay(uint16_t dayNumber, console::Date& date) {
 void RunChatRequestReport() {
   uint16_t flag = pc::PeekWord(kChatFlag);
   if (flag != kRequested) {
-    Print("No chat request (chatFlag at 0040:00F8 is " + std::to_string(flag) + ")\r\n");
+    dos::WriteStdout("No chat request (chatFlag at 0040:00F8 is " + std::to_string(flag) + ")\r\n");
     return;
   }
   uint16_t day = pc::PeekWord(kChatDay);
@@ -49,9 +45,9 @@ void RunChatRequestReport() {
   console::Date date;
   std::string dateText = DateOfDay(day, date) ? std::string(console::DateText(date).view()) : "not a date";
   std::string timeText = seconds < kSecondsPerDay ? std::string(console::TimeText(seconds).view()) : "not a time of day";
-  Print("Chat request: Y (chatFlag at 0040:00F8 is 89)\r\n");
-  Print("Day:  " + dateText + " (chatDay at 0040:00F2 is " + std::to_string(day) + ")\r\n");
-  Print("Time: " + timeText + " (chatTime at 0040:00F4 is " + std::to_string(seconds) + ")\r\n");
+  dos::WriteStdout("Chat request: Y (chatFlag at 0040:00F8 is 89)\r\n");
+  dos::WriteStdout("Day:  " + dateText + " (chatDay at 0040:00F2 is " + std::to_string(day) + ")\r\n");
+  dos::WriteStdout("Time: " + timeText + " (chatTime at 0040:00F4 is " + std::to_string(seconds) + ")\r\n");
 }
 
 }  // namespace session

@@ -28,7 +28,7 @@ constexpr const char* kUsage =
     "PVSETUP, BOARD and CHATREQ on its path. EXIT ends it. See pcdos(1).\n";
 
 void Session() {
-  dos::WriteFile(dos::kStdout, {reinterpret_cast<const uint8_t*>(kBanner.data()), kBanner.size()});
+  dos::WriteStdout(kBanner);
   sim::CommandInterpreter();
 }
 

@@ -13,9 +13,7 @@ uint16_t EnvironmentSegment() {
   return pc::PeekWord({psp, primary ? Machine::Current().dos().ShellEnvironmentOffset() : uint16_t{0x2C}});
 }
 
-void Print(std::string_view text) {
-  dos::WriteFile(dos::kStdout, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-}
+void Print(std::string_view text) { dos::WriteStdout(text); }
 
 std::string Trim(std::string_view text) {
   size_t from = text.find_first_not_of(" \t");

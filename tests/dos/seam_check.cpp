@@ -10,14 +10,10 @@ namespace {
 
 constexpr uint8_t kFreeVector = 0x66;  // one of the vectors left to user programs
 
-void Say(std::string_view text) {
-  dos::WriteFile(dos::kStdout, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-}
-
 void Check(bool ok, std::string_view what) {
-  Say(ok ? "ok " : "FAILED ");
-  Say(what);
-  Say("\r\n");
+  dos::WriteStdout(ok ? "ok " : "FAILED ");
+  dos::WriteStdout(what);
+  dos::WriteStdout("\r\n");
 }
 
 uint16_t seenFlags = 0;
@@ -204,5 +200,5 @@ bool EachEntryOnASliceOfItsOwn() {
 
 extern "C" void pc_dos_program() {
   Check(StackKeptBy(CheckCalls), "the stack is as before after every call");
-  Say("seam checked\r\n");
+  dos::WriteStdout("seam checked\r\n");
 }

@@ -14,8 +14,8 @@ std::array<uint8_t, 4096> steps;
 std::array<uint8_t, kPageBytes> page;
 
 void Say(std::string_view text) {
-  dos::WriteFile(dos::kStdout, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-  dos::WriteFile(dos::kStdout, {reinterpret_cast<const uint8_t*>("\r\n"), 2});
+  dos::WriteStdout(text);
+  dos::WriteStdout("\r\n");
 }
 
 uint16_t Allocate(uint16_t paragraphs) {

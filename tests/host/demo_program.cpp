@@ -20,10 +20,6 @@ void Write(std::string_view text, int16_t row, int16_t column, TextAttr attr) {
   console::WriteText(text, row, column, attr);
 }
 
-void WriteToStandardOutput(std::string_view text) {
-  dos::WriteFile(dos::kStdout, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-}
-
 void DrawScreen() {
   console::Begin();
   console::SetColour(7, 1);
@@ -69,7 +65,7 @@ void Demo() {
   uint8_t tail[128];
   pc::ReadFar({dos::CurrentPsp(), 0x80}, tail);
   if (std::string_view(reinterpret_cast<const char*>(tail + 1), tail[0]) == "usage") {
-    WriteToStandardOutput("Usage: demo \x01");
+    dos::WriteStdout("Usage: demo \x01");
     dos::Exit(0);
   }
   DrawScreen();
@@ -93,7 +89,7 @@ void Demo() {
       console::PlaceCursor(11, column, block ? 0 : 6, 7);
     }
   }
-  WriteToStandardOutput("Goodbye \x01\r\n");
+  dos::WriteStdout("Goodbye \x01\r\n");
   dos::Exit(7);
 }
 
