@@ -46,6 +46,16 @@ Result OpenFile(std::string_view path, Access access, Sharing sharing) {
 
 Result DeleteFile(std::string_view path) { return CallWithText(0x4100, 0, path); }
 
+Result ChangeDirectory(std::string_view path) { return CallWithText(0x3B00, 0, path); }
+
+Result FindFirst(std::string_view pattern, uint16_t attributes) { return CallWithText(0x4E00, attributes, pattern); }
+
+Result FindNext() {
+  Regs regs;
+  regs.ax = 0x4F00;
+  return Call(regs);
+}
+
 Result RenameFile(std::string_view from, std::string_view to) {
   if (!PutText(kSecondText, to)) return {0, kPathNotFound};
   FarPtr area = pc::TransferArea();

@@ -52,6 +52,10 @@ Result SeekFile(uint16_t handle, int32_t offset, SeekFrom from);    // 42h: valu
 Result CloseFile(uint16_t handle);                                  // 3Eh
 Result DeleteFile(std::string_view path);                           // 41h
 Result RenameFile(std::string_view from, std::string_view to);      // 56h
+Result ChangeDirectory(std::string_view path);                      // 3Bh
+// Find first (4Eh) and next (4Fh): each entry found is in the disk transfer area.
+Result FindFirst(std::string_view pattern, uint16_t attributes);
+Result FindNext();
 
 // Direct console input without waiting (06h, DL = FFh): -1 when no character is ready.
 int16_t ReadConsoleCharacter();

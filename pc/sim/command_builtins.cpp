@@ -13,16 +13,7 @@ void ChangeDirectory(Shell&, const std::string& arguments) {
     Print(prompt.substr(0, prompt.size() - 1) + "\r\n");
     return;
   }
-  std::string path = arguments + '\0';
-  pc::FarPtr area = pc::TransferArea();
-  if (path.size() > pc::kTransferAreaSize) return Print("Invalid directory\r\n");
-  pc::WriteFar(area, {reinterpret_cast<const uint8_t*>(path.data()), path.size()});
-  pc::Regs regs;
-  regs.ax = 0x3B00;
-  regs.ds = area.segment;
-  regs.dx = area.offset;
-  pc::intr(0x21, regs);
-  if (regs.Carry()) Print("Invalid directory\r\n");
+  if (!dos::ChangeDirectory(arguments).Ok()) Print("Invalid directory\r\n");
 }
 
 void ClearScreen(Shell&, const std::string&) {

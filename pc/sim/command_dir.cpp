@@ -25,17 +25,8 @@ struct Found {
 // Find first (4Eh) with the pattern, then find next (4Fh) until DOS has no more.
 std::vector<Found> Search(const std::string& pattern, uint8_t attributes) {
   std::vector<Found> found;
-  std::string name = pattern + '\0';
-  if (name.size() > pc::kTransferAreaSize) return found;
-  pc::FarPtr area = pc::TransferArea();
-  pc::WriteFar(area, {reinterpret_cast<const uint8_t*>(name.data()), name.size()});
   pc::FarPtr dta = dos::GetDiskTransferAddress();
-  pc::Regs regs;
-  regs.ax = 0x4E00;
-  regs.cx = attributes;
-  regs.ds = area.segment;
-  regs.dx = area.offset;
-  for (pc::intr(0x21, regs); !regs.Carry(); pc::intr(0x21, regs)) {
+  for (dos::Result got = dos::FindFirst(pattern, attributes); got.Ok(); got = dos::FindNext()) {
     Found entry;
     for (uint16_t at = 0x1E; at < 0x2B && pc::PeekByte(dta.Plus(at)) != 0; ++at)
       entry.name.push_back(static_cast<char>(pc::PeekByte(dta.Plus(at))));
@@ -44,8 +35,6 @@ std::vector<Found> Search(const std::string& pattern, uint8_t attributes) {
     entry.date = pc::PeekWord(dta.Plus(0x18));
     entry.size = pc::PeekWord(dta.Plus(0x1A)) | static_cast<uint32_t>(pc::PeekWord(dta.Plus(0x1C))) << 16;
     found.push_back(entry);
-    regs = {};
-    regs.ax = 0x4F00;
   }
   return found;
 }
