@@ -1,6 +1,7 @@
 // The typist's resident part: what runs on each timer tick.
 #include <cstddef>
 
+#include "pc/dos.h"
 #include "tests/dos/key_script.h"
 #include "tests/dos/typist.h"
 
@@ -35,8 +36,6 @@ bool PageShows(pc::FarPtr text, uint8_t length) {
   return false;
 }
 
-void DosCall(pc::Regs& regs) { pc::intr(0x21, regs); }
-
 // Writes bytes at a far address as a new file; the name is a zero-ended text in the
 // program's own data.
 void WriteFile(const char* name, pc::FarPtr from, uint16_t count) {
@@ -44,7 +43,7 @@ void WriteFile(const char* name, pc::FarPtr from, uint16_t count) {
   create.ax = 0x3C00;
   create.ds = pc::ProgramData().segment;
   create.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name));
-  DosCall(create);
+  pc::intr(0x21, create);
   if (create.Carry()) return;
   pc::Regs write;
   write.ax = 0x4000;
@@ -52,11 +51,8 @@ void WriteFile(const char* name, pc::FarPtr from, uint16_t count) {
   write.cx = count;
   write.ds = from.segment;
   write.dx = from.offset;
-  DosCall(write);
-  pc::Regs close;
-  close.ax = 0x3E00;
-  close.bx = create.ax;
-  DosCall(close);
+  pc::intr(0x21, write);
+  dos::CloseFile(create.ax);
 }
 
 // Runs on the typist's own stack, as its own process, so that the files it writes
@@ -64,21 +60,13 @@ void WriteFile(const char* name, pc::FarPtr from, uint16_t count) {
 void WriteFailure() {
   pc::EnableInterrupts();
   State state = LoadState(pc::ProgramData());
-  pc::Regs current;
-  current.ax = 0x5100;
-  DosCall(current);
-  pc::Regs own;
-  own.ax = 0x5000;
-  own.bx = state.ownPsp;
-  DosCall(own);
+  uint16_t current = dos::GetProcess();
+  dos::SetProcess(state.ownPsp);
   WriteFile("FAILED.SCR", Page(), kPageBytes);
   // The step that failed: its text follows its two header bytes.
   uint8_t length = pc::PeekByte({state.script, static_cast<uint16_t>(state.next + 1)});
   WriteFile("FAILED.TXT", {state.script, static_cast<uint16_t>(state.next + keyscript::kStepHeader)}, length);
-  pc::Regs back;
-  back.ax = 0x5000;
-  back.bx = current.bx;
-  DosCall(back);
+  dos::SetProcess(current);
   pc::ReturnToStack({state.keptStackSegment, state.keptStackOffset});
 }
 
