@@ -2,7 +2,7 @@
 // test a few bytes and pass the interrupt on at once unless they must act; none of them
 // calls DOS.
 #include "chooser/kernel.h"
-#include "pc/bios.h"
+#include "chooser/key_buffer.h"
 
 namespace chooser {
 namespace {
@@ -25,18 +25,24 @@ pc::HandlerEnd Bracketed(HookedVector vector, pc::Regs& regs, pc::HandlerEnd end
   return end;
 }
 
-// Interrupt 09h: F10 without shift keys sets a request and never reaches the BIOS.
-// Only the key's press matches; its release goes on like every other code.
-pc::HandlerEnd HotKeyDetection(pc::Regs&) {
-  pc::EnableInterrupts();
-  uint8_t scan = pc::InPort(0x60);
-  if (scan != hotKeyScan.Get() || (bios::ShiftFlags() & kShiftKeys) != hotKeyShiftMask.Get()) return PassOn(kKeyboard);
-  // Acknowledge the keyboard as its BIOS handler would, and end the interrupt.
-  uint8_t control = pc::InPort(0x61);
-  pc::OutPort(0x61, static_cast<uint8_t>(control | 0x80));
-  pc::OutPort(0x61, control);
-  pc::OutPort(0x20, 0x20);
-  popUpPending.Set(kRequestTicks);
+// Interrupt 09h: the BIOS reads the key and stores it; an F10 without shift keys that
+// it stored is taken out of its buffer again and sets a request. The handler never
+// reads port 60h itself: the keyboard controller takes the next code from the keyboard
+// as soon as its port is read, so a code looked at here would be one the BIOS never saw
+// whenever the next had already come. Its release, and every other key, goes on.
+pc::HandlerEnd HotKeyDetection(pc::Regs& regs) {
+  constexpr pc::FarPtr kTail{0x40, kKeyBufferTail}, kShiftFlags{0x40, 0x17};
+  uint16_t tail = pc::PeekWord(kTail);
+  uint16_t interruptedFlags = regs.flags;
+  pc::CallHandler(PreviousHandler(kKeyboard).Get(), regs);
+  regs.flags = interruptedFlags;
+  // Interrupts stay disabled: nothing else touches the buffer until we return.
+  if (pc::PeekWord(kTail) != NextInKeyBuffer(tail) || pc::PeekWord({0x40, tail}) != hotKeyScan.Get() << 8 ||
+      (pc::PeekByte(kShiftFlags) & kShiftKeys) != hotKeyShiftMask.Get()) {
+    return pc::kReturnFromInterrupt;
+  }
+  pc::PokeWord(kTail, tail);
+  if (inPopUp.Get() != kInPopUp) popUpPending.Set(kRequestTicks);
   return pc::kReturnFromInterrupt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "chooser/chooser_settings.h"
 #include "chooser/environment.h"
+#include "chooser/key_buffer.h"
 #include "chooser/kernel.h"
 #include "console/clock.h"
 #include "console/key_code.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr uint16_t kSavedBytes = 480;  // three rows of 80 cells
 constexpr int32_t kSecondsToChoose = 9;
 constexpr int32_t kSecondsPerDay = 86400;
+constexpr uint16_t kF10Key = 0x4400;  // as the BIOS stores it: scan code 44h, no character
 
 // The bar: a frame of double sides and single lines around one row of text.
 struct FrameRow {
@@ -103,34 +105,27 @@ pc::HandlerEnd ChooserRoutine(pc::Regs&) {
 
 void RunChooser() {
   auto start = static_cast<int32_t>(console::ClockSeconds());
+  // What waits in the keyboard buffer was typed for the host before the bar came: the
+  // bar reads only what is typed while it shows, and the host gets these back first.
+  KeyWords keys = TakeWaitingKeys();
   SetEnvLookupMode(kInterruptedProgramsEnvironment);
   Outcome outcome = HostTakesItsOwnKey() ? Outcome{} : ChooseOnTheBar(start);
-  Text<kLongestCommandWord + 1> keys;
   ChatRequest request;
   if (outcome.choice == kChatProgram) {
-    keys.Append(GetCommandWord());
-    keys.Append('\r');
     request = {kChatRequested, console::DayNumber(console::Today()), static_cast<uint32_t>(outcome.now)};
-  } else {
-    keys.Append(std::string_view("\0\x44", 2));  // F10
   }
   WriteChatRequest(request);
-  if (outcome.key != key::kEsc) TypeKeys(keys);
-}
-
-void TypeKeys(std::string_view keys) {
-  constexpr uint16_t kBuffer = 0x1E;
-  pc::DisableInterrupts();
-  uint16_t tail = kBuffer;
-  for (size_t i = 0; i < keys.size() && tail < kBuffer + 30; ++i, tail = static_cast<uint16_t>(tail + 2)) {
-    bool extended = keys[i] == '\0' && i + 1 < keys.size();
-    uint8_t character = extended ? 0 : static_cast<uint8_t>(keys[i]);
-    uint8_t scan = extended ? static_cast<uint8_t>(keys[++i]) : 0;
-    pc::PokeWord({0x40, tail}, static_cast<uint16_t>(scan << 8 | character));
+  if (outcome.key != key::kEsc) {
+    if (outcome.choice == kChatProgram) {
+      CommandWord word = GetCommandWord();
+      for (char c : word.view()) keys.Append(static_cast<uint8_t>(c));
+      keys.Append('\r');
+    } else {
+      keys.Append(kF10Key);
+    }
   }
-  pc::PokeWord({0x40, 0x1A}, kBuffer);
-  pc::PokeWord({0x40, 0x1C}, tail);
-  pc::EnableInterrupts();
+  // Keys typed at the bar after the choice were meant for it and go.
+  TypeKeys(keys);
 }
 
 void WriteChatRequest(const ChatRequest& request) {

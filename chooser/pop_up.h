@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "pc/pc.h"
 
@@ -15,11 +14,6 @@ namespace chooser {
 pc::HandlerEnd ChooserRoutine(pc::Regs& regs);
 
 void RunChooser();
-
-// Replaces whatever waits in the BIOS keyboard buffer by `keys`: each character one key,
-// a zero and the byte after it one extended key (character 0, that scan code). At most
-// the buffer's 15 keys.
-void TypeKeys(std::string_view keys);
 
 // The chat request at 0040:00F2 to 0040:00F9 that the chat program reads: the flag
 // (89, the letter Y, for a request), the day number and the seconds since midnight.

@@ -125,7 +125,7 @@ pv_dos_program(NAME PVSETUP STACK 8192
 # keyboard read, under 700 bytes; the installing run needs less), and 256 bytes for the
 # BIOS's and other resident programs' handlers that run below it.
 pv_dos_program(NAME TALKKEY STACK 960
-  RESIDENT chooser/handlers.cpp chooser/pop_up.cpp
+  RESIDENT chooser/handlers.cpp chooser/pop_up.cpp chooser/key_buffer.cpp
   SHARED ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} chooser/kernel.cpp chooser/environment.cpp chooser/chooser_settings.cpp
   INSTALLING dos/talkkey.cpp chooser/run_talkkey.cpp chooser/banner.cpp chooser/command_line.cpp
     chooser/resident_copy.cpp)

@@ -27,10 +27,14 @@ class KeyboardBios {
  public:
   explicit KeyboardBios(Machine& machine) : m_(machine), mem_(machine.memory()) {}
 
+  // As an AT BIOS does: the keyboard waits while its code is read and handled, and
+  // sends the next one only after the end of interrupt.
   void HandleIrq(pc::Regs&) {
+    m_.Out(0x64, KeyboardController::kDisableKeyboard);
     uint8_t code = m_.In(0x60);
     Process(code);
     m_.Out(0x20, 0x20);
+    m_.Out(0x64, KeyboardController::kEnableKeyboard);
   }
 
   void HandleService(pc::Regs& r) {

@@ -9,7 +9,7 @@ void KeyboardController::Send(Key key, uint8_t breakBit) {
 }
 
 bool KeyboardController::Pump() {
-  if (outputFull_ || queue_.empty()) return false;
+  if (outputFull_ || !enabled_ || queue_.empty()) return false;
   data_ = queue_.front();
   queue_.pop_front();
   outputFull_ = true;
@@ -19,6 +19,11 @@ bool KeyboardController::Pump() {
 uint8_t KeyboardController::ReadData() {
   outputFull_ = false;
   return data_;
+}
+
+void KeyboardController::Command(uint8_t command) {
+  if (command == kDisableKeyboard) enabled_ = false;
+  if (command == kEnableKeyboard) enabled_ = true;
 }
 
 }  // namespace sim

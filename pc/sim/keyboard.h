@@ -1,6 +1,9 @@
 // The keyboard and its controller: keys pressed and released become make and break scan
 // codes, which the controller hands out one at a time through port 60h, raising IRQ 1
-// for each.
+// for each. Like an 8042, it takes the next code from the keyboard as soon as the last
+// one was read, whether or not that one's interrupt has ended, unless a command through
+// port 64h has disabled the keyboard: so a code read twice in one interrupt, once by a
+// handler that only wanted to look at it, is a code lost when the next one waited.
 #pragma once
 
 #include <cstdint>
@@ -79,11 +82,16 @@ class KeyboardController {
     Release(key);
   }
 
-  // Latches the next scan code into port 60h once the last one was read; true when
-  // that happened and IRQ 1 is to be raised.
+  // The controller's commands (port 64h) that an AT BIOS sends around its read of a
+  // code, so that the keyboard waits meanwhile.
+  static constexpr uint8_t kDisableKeyboard = 0xAD, kEnableKeyboard = 0xAE;
+
+  // Latches the next scan code into port 60h once the last one was read and while the
+  // keyboard is enabled; true when that happened and IRQ 1 is to be raised.
   bool Pump();
   uint8_t ReadData();  // port 60h
   uint8_t Status() const { return outputFull_ ? 0x1D : 0x1C; }  // port 64h
+  void Command(uint8_t command);  // port 64h
   bool Idle() const { return queue_.empty() && !outputFull_; }
 
  private:
@@ -92,6 +100,7 @@ class KeyboardController {
   std::deque<uint8_t> queue_;
   uint8_t data_ = 0;
   bool outputFull_ = false;
+  bool enabled_ = true;
 };
 
 }  // namespace sim

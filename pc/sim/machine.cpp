@@ -180,8 +180,11 @@ uint8_t Machine::In(uint16_t port) {
     case 0x20:
     case 0x21:
       return pic_.Read(port);
-    case 0x60:
-      return keyboard_.ReadData();
+    case 0x60: {
+      uint8_t code = keyboard_.ReadData();
+      PumpKeyboard();
+      return code;
+    }
     case 0x61:
       return speaker_.ReadPortB();
     case 0x64:
@@ -213,23 +216,26 @@ void Machine::Out(uint16_t port, uint8_t value) {
     case 0x61:
       speaker_.WritePortB(value, now_);
       break;
+    case 0x64:
+      keyboard_.Command(value);
+      PumpKeyboard();
+      break;
     default:
       break;
   }
 }
 
+void Machine::PumpKeyboard() {
+  if (keyboard_.Pump()) pic_.Raise(1);
+}
+
 void Machine::DeliverInterrupts() {
-  // The keyboard sends its next code once the last one's interrupt has ended: its BIOS
-  // handler holds the keyboard off until then.
-  auto pump = [this] {
-    if (!(pic_.inService() & 0x02) && keyboard_.Pump()) pic_.Raise(1);
-  };
-  pump();
+  PumpKeyboard();
   while (interruptsEnabled_) {
     auto irq = pic_.Pending();
     if (!irq) break;
     TakeHardwareInterrupt(*irq);
-    pump();
+    PumpKeyboard();
   }
 }
 

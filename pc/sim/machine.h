@@ -206,6 +206,9 @@ class Machine {
 
   void PowerOn(const MachineOptions& options);
   void TakeHardwareInterrupt(int irq);
+  // The keyboard controller takes the keyboard's next code when it can, and asks for
+  // IRQ 1 for it.
+  void PumpKeyboard();
   void Push(uint16_t word);
   uint16_t Pop();
   uint16_t Flags(const pc::Regs& regs) const;

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "pc/bios.h"
 #include "pc/dos.h"
 #include "pc/sim/dos.h"
+#include "pc/sim/keymap.h"
 #include "tests/chooser/kernel_fixture.h"
 #include "tests/support/temp_directory.h"
 
@@ -90,27 +92,23 @@ TEST_F(KernelTest, F10WithALockKeyOnStillPopsUp) {
   }
 }
 
-// The BIOS's keyboard handler as the kernel passes codes on to it, watched.
-std::vector<uint8_t> codesPassedOn;
-pc::FarPtr biosKeyboard;
-pc::HandlerEnd WatchCodes(pc::Regs&) {
-  codesPassedOn.push_back(pc::InPort(0x60));
-  return pc::PassOn(biosKeyboard);
-}
-
-TEST(KernelHotKey, ThePressIsSwallowedAndTheReleasePassedOn) {
-  KernelFixture fixture;
-  codesPassedOn.clear();
-  fixture.machine.Run([] {
-    biosKeyboard = dos::GetVector(0x09);
-    dos::SetVector(0x09, pc::HandlerAddress(WatchCodes));
-    dos::KeepResident(0, pc::ImageParagraphs());
+// A burst of keys whose codes all wait in the keyboard controller at once, as when the
+// PC answers its keyboard late: the kernel never reads port 60h itself, so every key
+// reaches the program whole and in order, and an F10 among them pops up once and
+// reaches no one.
+TEST_F(KernelTest, KeysThatWaitInTheKeyboardControllerAllReachTheProgram) {
+  const std::string typed = "echo one two";
+  script.Then([&] {
+    for (char c : typed.substr(0, 5)) machine.keyboard().Tap(sim::KeystrokeFor(c)->key);
+    machine.keyboard().Tap(Key::kF10);
+    for (char c : typed.substr(5)) machine.keyboard().Tap(sim::KeystrokeFor(c)->key);
   });
-  fixture.InstallResident();
-  fixture.script.Tap(Key::kF10).Type("a");
-  fixture.machine.Run([] { ReadKeyThroughBios(0x00); });
-  EXPECT_EQ(codesPassedOn, (std::vector<uint8_t>{0xC4, 0x1E, 0x9E}));
-  EXPECT_EQ(fixture.popUps.size(), 1u);
+  std::string got;
+  machine.Run([&] {
+    while (got.size() < typed.size()) got += static_cast<char>(ReadKeyThroughBios(0x00));
+  });
+  EXPECT_EQ(got, typed);
+  EXPECT_EQ(popUps.size(), 1u);
 }
 
 TEST_F(KernelTest, ATimerTickStartsThePopUpOverAComputingProgram) {

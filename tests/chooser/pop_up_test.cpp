@@ -119,6 +119,22 @@ TEST_F(PopUpTest, KeysThatArriveBetweenEnterAndTheTypingAreDiscarded) {
   EXPECT_EQ(pc.HostKeys(), Typed("PAGE\r"));
 }
 
+// Keys typed for the host that still wait when the bar comes are the host's: the bar
+// reads only what is typed while it shows, and the host gets them back before the
+// chosen keys, also after ESC.
+TEST_F(PopUpTest, KeysThatWaitForTheHostWhenTheBarComesStayTheHosts) {
+  auto typeAheadThenF10 = [this] {
+    for (Key key : {static_cast<Key>(0x1E), static_cast<Key>(0x30), Key::kF10}) pc.machine.keyboard().Tap(key);  // a, b
+  };
+  const std::vector<uint16_t> typedAhead{0x1E61, 0x3062};
+  std::vector<uint16_t> thenPage = typedAhead;
+  for (uint16_t word : Typed("PAGE\r")) thenPage.push_back(word);
+  pc.script.Then(typeAheadThenF10).Then([&] { ExpectBar(pc.machine, true); }).Tap(Key::kEnter).Type("#");
+  EXPECT_EQ(pc.HostKeys(), thenPage);
+  pc.script.Then(typeAheadThenF10).Tap(Key::kEsc).Type("#");
+  EXPECT_EQ(pc.HostKeys(), typedAhead);
+}
+
 TEST_F(PopUpTest, AHostThatAsksForItsF10BackGetsItWithNoBar) {
   pc.SetEnvironment("INPCB", "Y");
   pc.script.Tap(Key::kF10).Type("#");

@@ -1,8 +1,10 @@
 // The interrupt controller's rule as a keyboard handler of ours meets it: without its
-// end of interrupt the keyboard is held back, with it the keys come through, and
-// passing the interrupt on to the BIOS's handler works like the BIOS itself.
+// end of interrupt the keyboard is held back, with it the keys come through; and the
+// keyboard controller's: a handler that reads port 60h before it passes the interrupt
+// on to the BIOS takes from the BIOS every code that had to wait for the one before.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "console/keyboard.h"
@@ -34,7 +36,7 @@ pc::HandlerEnd Polite(pc::Regs&) {
 }
 
 // Looks at the code waiting in port 60h, then passes the interrupt on to the BIOS,
-// which takes it.
+// which reads the port again.
 pc::HandlerEnd Watcher(pc::Regs&) {
   codesSeen.push_back(pc::InPort(0x60));
   return pc::PassOn(previousKeyboard);
@@ -75,16 +77,27 @@ TEST_F(PicTest, AHandlerThatEndsItsInterruptGetsEveryCode) {
   EXPECT_EQ(console::ReadKeyThroughBios(), key::kNone);
 }
 
-TEST_F(PicTest, AHandlerThatPassesTheInterruptOnWorksLikeTheBios) {
+TEST_F(PicTest, AHandlerThatLooksAtPort60hBeforeTheBiosWorksOnlyWhileNoCodeWaits) {
   dos::SetVector(0x09, pc::HandlerAddress(Watcher));
-  machine.keyboard().Press(Key::kLeftShift);
+  // One code at a time, each after the last one's interrupt: the BIOS reads the code
+  // the handler looked at.
+  for (auto [key, press] : {std::pair{Key::kLeftShift, true}, {kA, true}, {kA, false}, {Key::kLeftShift, false}}) {
+    press ? machine.keyboard().Press(key) : machine.keyboard().Release(key);
+    machine.DeliverInterrupts();
+  }
+  EXPECT_EQ(codesSeen, (std::vector<uint8_t>{0x2A, 0x1E, 0x9E, 0xAA}));
+  EXPECT_EQ(console::ReadKeyThroughBios(), 'A');
+
+  // The PC answers late and the codes wait in the controller: reading the port takes
+  // in the next one at once, and the BIOS gets that one.
+  codesSeen.clear();
   machine.keyboard().Tap(kA);
-  machine.keyboard().Release(Key::kLeftShift);
   machine.keyboard().Tap(kB);
   machine.DeliverInterrupts();
-  EXPECT_EQ(codesSeen, (std::vector<uint8_t>{0x2A, 0x1E, 0x9E, 0xAA, 0x30, 0xB0}));
-  EXPECT_EQ(console::ReadKeyThroughBios(), 'A');
-  EXPECT_EQ(console::ReadKeyThroughBios(), 'b');
+  ASSERT_GE(codesSeen.size(), 2u);
+  EXPECT_EQ(codesSeen[0], 0x1E);
+  EXPECT_EQ(codesSeen[1], 0x30);
+  EXPECT_EQ(console::ReadKeyThroughBios(), key::kNone) << "the BIOS saw only the releases";
   EXPECT_EQ(machine.pic().inService(), 0);
   EXPECT_TRUE(machine.InterruptsEnabled());
 }
