@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "pc/pc.h"
-#include "pc/sim/keyboard.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/keyboard.h"
+#include "pc/sim/machine/machine.h"
 #include "tests/chooser/kernel_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "console/screen.h"
 #include "editor/help_file.h"
 #include "editor/help_viewer.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 #include "pc/sim/script.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "host/key_decoder.h"
 #include "host/key_typist.h"
 #include "pc/pc.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "config/config_file.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 namespace {
 

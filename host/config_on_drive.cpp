@@ -6,8 +6,8 @@
 #include "host/file_io.h"
 #include "host/file_replacement.h"
 #include "host/kept_copy.h"
-#include "pc/sim/dos.h"
-#include "pc/sim/dos_names.h"
+#include "pc/sim/dos/dos.h"
+#include "pc/sim/dos/names.h"
 
 namespace host {
 namespace {

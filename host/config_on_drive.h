@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "host/edited_file.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 namespace host {
 

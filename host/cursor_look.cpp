@@ -1,6 +1,6 @@
 #include "host/cursor_look.h"
 
-#include "pc/sim/bios_data.h"
+#include "pc/sim/bios/data_area.h"
 
 namespace host {
 

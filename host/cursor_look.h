@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "host/file_io.h"
-#include "pc/sim/dos_files.h"
+#include "pc/sim/dos/files.h"
 
 namespace host {
 namespace {

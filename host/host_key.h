@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "pc/sim/keyboard.h"
+#include "pc/sim/machine/keyboard.h"
 
 namespace host {
 

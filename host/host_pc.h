@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "host/installed_program.h"
-#include "pc/sim/dos.h"
+#include "pc/sim/dos/dos.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 namespace host {
 

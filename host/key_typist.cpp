@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "pc/sim/bios_data.h"
-#include "pc/sim/keymap.h"
+#include "pc/sim/bios/data_area.h"
+#include "pc/sim/bios/keymap.h"
 
 namespace host {
 namespace {

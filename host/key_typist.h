@@ -5,7 +5,7 @@
 #pragma once
 
 #include "host/host_key.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 
-#include "pc/sim/bios_data.h"
+#include "pc/sim/bios/data_area.h"
 
 namespace host {
 

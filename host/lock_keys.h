@@ -3,7 +3,7 @@
 // flags are left as the PC has them, off unless a program turned them on.
 #pragma once
 
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 namespace host {
 

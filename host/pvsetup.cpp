@@ -13,7 +13,7 @@
 #include "host/pvsetup_linux.h"
 #include "host/pvsetup_start.h"
 #include "host/run_on_terminal.h"
-#include "pc/sim/dos.h"
+#include "pc/sim/dos/dos.h"
 
 int main(int argc, char** argv) {
   if (std::optional<int> answered = host::AnswerHelpOrVersion(argc, argv)) return *answered;

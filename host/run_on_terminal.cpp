@@ -15,7 +15,7 @@
 #include "host/standard_output.h"
 #include "host/terminal.h"
 #include "host/utf8.h"
-#include "pc/sim/dos.h"
+#include "pc/sim/dos/dos.h"
 
 namespace host {
 namespace {

@@ -15,7 +15,7 @@
 #include "host/escape_digit_keys.h"
 #include "host/key_typist.h"
 #include "host/terminfo_keys.h"
-#include "pc/sim/bios_data.h"
+#include "pc/sim/bios/data_area.h"
 
 namespace host {
 namespace {

@@ -25,7 +25,7 @@
 #include "host/signal_pipe.h"
 #include "host/terminal_screen.h"
 #include "host/wall_clock.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "pc/sim/speaker.h"
+#include "pc/sim/machine/speaker.h"
 
 namespace host {
 

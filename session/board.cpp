@@ -7,8 +7,8 @@
 #include "console/screen.h"
 #include "pc/bios.h"
 #include "pc/dos.h"
-#include "pc/sim/dos.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/dos/dos.h"
+#include "pc/sim/machine/machine.h"
 
 namespace session {
 namespace {

@@ -11,7 +11,7 @@
 #include "host/installed_program.h"
 #include "host/run_on_terminal.h"
 #include "pc/dos.h"
-#include "pc/sim/dos.h"
+#include "pc/sim/dos/dos.h"
 #include "session/session_programs.h"
 
 namespace {

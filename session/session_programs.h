@@ -2,7 +2,7 @@
 // PVSETUP, BOARD and CHATREQ. This is the one place that names them.
 #pragma once
 
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 namespace session {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "pc/sim/keymap.h"
+#include "pc/sim/bios/keymap.h"
 
 namespace sim {
 

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 namespace sim {
 

@@ -1,8 +1,8 @@
 // The seam on the simulated PC: every pc:: operation acts on the current machine, as
 // the code whose segment is the machine's code segment.
 #include "pc/pc.h"
-#include "pc/sim/dos.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/dos/dos.h"
+#include "pc/sim/machine/machine.h"
 
 namespace sim {
 namespace {

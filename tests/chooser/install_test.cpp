@@ -7,7 +7,7 @@
 
 #include "chooser/resident_control.h"
 #include "pc/dos.h"
-#include "pc/sim/dos.h"
+#include "pc/sim/dos/dos.h"
 #include "tests/chooser/talkkey_pc.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "chooser/environment.h"
 #include "pc/pc.h"
-#include "pc/sim/dos.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/dos/dos.h"
+#include "pc/sim/machine/machine.h"
 #include "pc/sim/script.h"
 
 namespace test {

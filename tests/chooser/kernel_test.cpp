@@ -9,8 +9,8 @@
 
 #include "pc/bios.h"
 #include "pc/dos.h"
-#include "pc/sim/dos.h"
-#include "pc/sim/keymap.h"
+#include "pc/sim/bios/keymap.h"
+#include "pc/sim/dos/dos.h"
 #include "tests/chooser/kernel_fixture.h"
 #include "tests/support/temp_directory.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/clock.h"
-#include "pc/sim/bios_data.h"
+#include "pc/sim/bios/data_area.h"
 #include "tests/chooser/talkkey_pc.h"
 
 namespace {

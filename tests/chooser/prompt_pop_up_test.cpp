@@ -6,7 +6,7 @@
 #include <string>
 
 #include "chooser/environment.h"
-#include "pc/sim/dos.h"
+#include "pc/sim/dos/dos.h"
 #include "tests/chooser/kernel_fixture.h"
 
 namespace {

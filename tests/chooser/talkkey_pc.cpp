@@ -5,7 +5,7 @@
 #include "chooser/run_talkkey.h"
 #include "pc/bios.h"
 #include "pc/dos.h"
-#include "pc/sim/dos.h"
+#include "pc/sim/dos/dos.h"
 
 namespace test {
 

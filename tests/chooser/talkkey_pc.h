@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 #include "pc/sim/script.h"
 #include "tests/support/text_page.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "config/chat_config.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 class ConfigFileTest : public ::testing::Test {
  protected:

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "pc/pc.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 class DosFault {
  public:

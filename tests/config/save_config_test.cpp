@@ -7,7 +7,7 @@
 #include "config/config_file.h"
 #include "config/config_layout.h"
 #include "pc/dos.h"
-#include "pc/sim/dos.h"
+#include "pc/sim/dos/dos.h"
 #include "tests/config/config_file_fixture.h"
 #include "tests/config/dos_fault.h"
 

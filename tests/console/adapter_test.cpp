@@ -5,7 +5,7 @@
 
 #include "console/screen.h"
 #include "pc/pc.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 #include "tests/support/text_page.h"
 
 namespace {

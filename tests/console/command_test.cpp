@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "pc/dos.h"
-#include "pc/sim/dos.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/dos/dos.h"
+#include "pc/sim/machine/machine.h"
 #include "tests/support/temp_directory.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/pc.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "console/screen.h"
 #include "pc/dos.h"
 #include "pc/pc.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 #include "tests/support/text_page.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "pc/pc.h"
-#include "pc/sim/keyboard.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/keyboard.h"
+#include "pc/sim/machine/machine.h"
 #include "tests/sim/keystrokes.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "pc/dos.h"
 #include "pc/pc.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "console/cursor.h"
 #include "pc/pc.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 #include "tests/support/text_page.h"
 
 namespace {

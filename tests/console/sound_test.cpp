@@ -6,8 +6,8 @@
 
 #include "console/cursor.h"
 #include "pc/pc.h"
-#include "pc/sim/machine.h"
-#include "pc/sim/speaker.h"
+#include "pc/sim/machine/machine.h"
+#include "pc/sim/machine/speaker.h"
 #include "tests/support/text_page.h"
 
 namespace {

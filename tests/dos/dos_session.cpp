@@ -18,9 +18,9 @@
 
 #include "chooser/run_talkkey.h"
 #include "editor/run_editor.h"
-#include "pc/sim/dos.h"
-#include "pc/sim/keymap.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/dos/dos.h"
+#include "pc/sim/bios/keymap.h"
+#include "pc/sim/machine/machine.h"
 #include "pc/sim/script.h"
 #include "tests/dos/key_script.h"
 #include "tests/dos/wait_key.h"

@@ -7,7 +7,7 @@
 #include "console/cursor.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 #include "pc/sim/script.h"
 #include "tests/support/text_page.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/screen.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 #include "tests/support/text_page.h"
 
 namespace {

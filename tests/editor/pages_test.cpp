@@ -8,7 +8,7 @@
 
 #include "console/screen.h"
 #include "editor/help_file.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 #include "pc/sim/script.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/text_page.h"

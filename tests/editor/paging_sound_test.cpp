@@ -11,9 +11,9 @@
 
 #include "console/screen.h"
 #include "pc/dos.h"
-#include "pc/sim/bios_data.h"
-#include "pc/sim/dos.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/bios/data_area.h"
+#include "pc/sim/dos/dos.h"
+#include "pc/sim/machine/machine.h"
 #include "tests/support/text_page.h"
 
 using namespace test;

@@ -13,7 +13,7 @@
 
 #include "config/config_file.h"
 #include "pc/dos.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 #include "tests/support/temp_directory.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "host/run_on_terminal.h"
 #include "pc/dos.h"
 #include "pc/pc.h"
-#include "pc/sim/dos.h"
+#include "pc/sim/dos/dos.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/pc.h"
-#include "pc/sim/bios_data.h"
+#include "pc/sim/bios/data_area.h"
 
 namespace host {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "pc/sim/dos.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/dos/dos.h"
+#include "pc/sim/machine/machine.h"
 
 namespace {
 

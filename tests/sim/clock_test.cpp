@@ -6,7 +6,7 @@
 #include "pc/bios.h"
 #include "pc/dos.h"
 #include "pc/pc.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 namespace {
 

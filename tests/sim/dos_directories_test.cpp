@@ -9,8 +9,8 @@
 
 #include "pc/dos.h"
 #include "pc/pc.h"
-#include "pc/sim/dos.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/dos/dos.h"
+#include "pc/sim/machine/machine.h"
 #include "tests/support/temp_directory.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "pc/pc.h"
-#include "pc/sim/dos.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/dos/dos.h"
+#include "pc/sim/machine/machine.h"
 
 namespace {
 

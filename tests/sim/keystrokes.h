@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/keyboard.h"
-#include "pc/sim/keyboard.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/keyboard.h"
+#include "pc/sim/machine/machine.h"
 
 namespace sim_test {
 

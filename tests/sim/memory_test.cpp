@@ -8,7 +8,7 @@
 #include "console/screen.h"
 #include "pc/dos.h"
 #include "pc/pc.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/text_page.h"
 

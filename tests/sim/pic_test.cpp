@@ -10,8 +10,8 @@
 #include "console/keyboard.h"
 #include "pc/dos.h"
 #include "pc/pc.h"
-#include "pc/sim/keyboard.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/keyboard.h"
+#include "pc/sim/machine/machine.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "pc/dos.h"
-#include "pc/sim/dos.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/dos/dos.h"
+#include "pc/sim/machine/machine.h"
 #include "pc/sim/script.h"
 
 using namespace sim;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/pc.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "editor/run_editor.h"
-#include "pc/sim/dos.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/dos/dos.h"
+#include "pc/sim/machine/machine.h"
 #include "pc/sim/script.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/text_page.h"

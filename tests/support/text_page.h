@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/screen.h"
-#include "pc/sim/machine.h"
+#include "pc/sim/machine/machine.h"
 
 namespace test {
 

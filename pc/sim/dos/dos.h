@@ -1,0 +1,139 @@
+// The simulated DOS: interrupt 21h over the machine's memory, with a memory arena of
+// control blocks, program segment prefixes with command tails and environments, the
+// InDOS flag, files that are the host's files, and a small command interpreter.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/pc.h"
+#include "pc/sim/dos/arena.h"
+#include "pc/sim/dos/files.h"
+#include "pc/sim/machine/machine.h"
+
+namespace sim {
+
+// Thrown by the end of a program (4Ch, 31h) to the DOS call that started it.
+struct ProgramEnded {
+  uint8_t code = 0;
+  bool resident = false;
+};
+
+class Dos {
+ public:
+  static constexpr uint16_t kCodeSegment = 0x0070;
+  static constexpr uint16_t kDataSegment = 0x0080;
+  static constexpr uint16_t kArenaStart = 0x0100;
+  static constexpr uint16_t kArenaEnd = 0x9E00;  // DESQview's shadow buffer lies above
+  static constexpr uint16_t kPspParagraphs = 0x10;
+
+  // A program's image as this PC's loader lays it out, the same for every program: its
+  // prefix; the entry points of its code, where its handlers are placed (16 bytes
+  // each, one place a handler, the same in every copy); its own data; the transfer
+  // area; and its stack, which its start-up puts at the end of the image.
+  struct Image {
+    static constexpr uint16_t kCode = 0x0100;
+    static constexpr uint16_t kCodePlaces = 128;
+    static constexpr uint16_t kData = 0x0900;
+    static constexpr uint16_t kTransferArea = 0x0D00;
+    static constexpr uint16_t kStackTop = 0x1500;
+    static constexpr uint16_t kParagraphs = kStackTop / 16;
+  };
+  static_assert(Image::kCode + Image::kCodePlaces * 16 <= Image::kData);
+  static_assert(Image::kData + pc::kProgramDataSize <= Image::kTransferArea);
+  static_assert(Image::kTransferArea + pc::kTransferAreaSize < Image::kStackTop);
+
+  enum ProcessKind { kChild, kPrimaryShell };
+
+  explicit Dos(Machine& machine);
+  void Start();
+
+  void SetDate(uint16_t year, uint8_t month, uint8_t day);
+  // NAME=value strings of the environment that a program started from outside gets.
+  std::vector<std::string>& environment() { return environment_; }
+  // Bytes that writes to files may still add; none set means the host's disk decides.
+  void SetDiskSpace(std::optional<uint64_t> bytes) { files_.SetDiskSpace(bytes); }
+  // Drive C:, whose root is the host's own root unless a session gives it a folder.
+  HostFolderDrive& driveC() { return files_.drive(); }
+  FileTable& files() { return files_; }
+  // The timer ticks that each file call takes (a slow disk), with interrupts enabled
+  // and DOS busy all the while.
+  void SetFileCallTicks(uint32_t ticks) { fileCallTicks_ = ticks; }
+  // The version that function 30h reports; before 3.30 a primary shell keeps its
+  // environment's segment at a place of its own instead of at 2Ch of its prefix.
+  void SetVersion(uint8_t major, uint8_t minor);
+  // Everything written to standard output, as bytes.
+  const std::string& standardOutput() const { return stdout_; }
+  // The command lines the command interpreter has run.
+  const std::vector<std::string>& commandsRun() const { return commandsRun_; }
+  void NoteCommand(std::string line) { commandsRun_.push_back(std::move(line)); }
+
+  // Makes a program startable under its whole DOS path on drive C: (see
+  // HostFolderDrive::WholePath).
+  void InstallProgram(std::string_view path, Program program);
+  int RunProgram(const Program& program, std::string_view name, std::string_view tail, ProcessKind kind = kChild);
+
+  uint16_t CurrentPsp() const { return currentPsp_; }
+  // Where a primary shell's prefix keeps its environment's segment under this version.
+  uint16_t ShellEnvironmentOffset() const;
+  pc::FarPtr HandlerAddress(pc::Handler handler);
+  Arena& arena() { return arena_; }
+
+ private:
+  void Handle(pc::Regs& r);
+  bool HandleConsole(pc::Regs& r);
+  bool HandleFiles(pc::Regs& r);
+  bool HandleProcesses(pc::Regs& r);
+  bool HandleKeyboardInput(pc::Regs& r);
+  bool HandleDirectories(pc::Regs& r);
+  void WriteConsole(uint8_t character);
+  // Waits for a key as DOS's console driver does: through interrupt 16h, raising
+  // interrupt 28h for resident programs while none is there. Gives its character,
+  // and the scan code after a zero.
+  uint8_t WaitForCharacter();
+  bool CharacterReady();
+  void ReadLine(pc::FarPtr buffer);
+  void AbsoluteDisk(pc::Regs& r);
+  std::string TextAt(pc::FarPtr at, size_t limit = 128) const;
+  // Writes the text at `at`, then zeros to `width` bytes (the text's end by default).
+  void PutText(pc::FarPtr at, std::string_view text, size_t width = 0);
+  void AdvanceDateAtMidnight();
+
+  // Processes.
+  uint16_t BuildEnvironment(const std::vector<std::string>& variables, std::string_view programPath);
+  uint16_t CopyEnvironment(uint16_t from, std::string_view programPath);
+  uint16_t CreateProcess(uint16_t environment, std::string_view tail, ProcessKind kind);
+  int Execute(const Program& program, uint16_t environment, std::string_view tail, ProcessKind kind);
+  void Exec(pc::Regs& r);
+
+  // Handles: the job file table in each prefix leads to the open files.
+  std::optional<int> FileOfHandle(uint16_t handle) const;
+  int NewHandle(int file);
+
+  Machine& m_;
+  Arena arena_;
+  FileTable files_;
+  std::vector<std::string> searchedFolders_;  // the host folders that searches have looked in
+  std::vector<std::string> environment_ = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
+  std::map<std::string, Program> programs_;
+  std::string stdout_;
+  std::vector<std::string> commandsRun_;
+  uint16_t currentPsp_ = 0;
+  uint16_t returnCode_ = 0;
+  uint16_t year_ = 1980;
+  uint8_t month_ = 1, day_ = 1;
+  uint8_t pendingScanCode_ = 0;
+  uint32_t fileCallTicks_ = 0;
+  uint8_t versionMajor_ = 5, versionMinor_ = 0;
+  pc::FarPtr diskTransferAddress_{};
+};
+
+// The command interpreter, run as C:\COMMAND.COM: "/C" and one command line; without
+// it, its prompt until EXIT, and with "/P" (the primary shell) AUTOEXEC.BAT first.
+void CommandInterpreter();
+
+}  // namespace sim

@@ -1,0 +1,73 @@
+#include "pc/sim/shell/shell.h"
+
+#include <array>
+
+#include "pc/dos.h"
+#include "pc/sim/dos/dos.h"
+
+namespace sim::command {
+
+uint16_t EnvironmentSegment() {
+  uint16_t psp = dos::CurrentPsp();
+  bool primary = pc::PeekWord({psp, 0x16}) == psp;
+  return pc::PeekWord({psp, primary ? Machine::Current().dos().ShellEnvironmentOffset() : uint16_t{0x2C}});
+}
+
+void Print(std::string_view text) { dos::WriteStdout(text); }
+
+std::string Trim(std::string_view text) {
+  size_t from = text.find_first_not_of(" \t");
+  if (from == std::string_view::npos) return {};
+  size_t to = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(from, to - from + 1));
+}
+
+std::string Prompt() {
+  pc::Regs drive;
+  drive.ax = 0x1900;
+  pc::intr(0x21, drive);
+  std::array<uint8_t, 64> directory{};
+  pc::FarPtr area = pc::TransferArea();
+  pc::Regs current;
+  current.ax = 0x4700;
+  current.ds = area.segment;
+  current.si = area.offset;
+  pc::intr(0x21, current);
+  if (!current.Carry()) pc::ReadFar(area, directory);
+  directory.back() = 0;
+  std::string path(reinterpret_cast<const char*>(directory.data()));
+  return std::string(1, static_cast<char>('A' + drive.al())) + ":\\" + path + ">";
+}
+
+std::string WholePath(std::string_view name) {
+  constexpr uint16_t kResult = 512;  // in the transfer area, after the name
+  if (name.size() >= kResult) return {};
+  pc::FarPtr area = pc::TransferArea();
+  pc::WriteFar(area, {reinterpret_cast<const uint8_t*>(name.data()), name.size()});
+  pc::PokeByte(area.Plus(static_cast<uint16_t>(name.size())), 0);
+  pc::Regs regs;
+  regs.ax = 0x6000;
+  regs.ds = regs.es = area.segment;
+  regs.si = area.offset;
+  regs.di = static_cast<uint16_t>(area.offset + kResult);
+  pc::intr(0x21, regs);
+  if (regs.Carry()) return {};
+  std::array<uint8_t, 128> whole{};
+  pc::ReadFar(area.Plus(kResult), whole);
+  whole.back() = 0;
+  return reinterpret_cast<const char*>(whole.data());
+}
+
+uint16_t ReadKey() {
+  auto read = [] {
+    pc::Regs regs;
+    regs.ax = 0x0800;
+    pc::intr(0x21, regs);
+    return regs.al();
+  };
+  uint8_t character = read();
+  if (character != 0) return character;
+  return static_cast<uint16_t>(read() << 8);
+}
+
+}  // namespace sim::command
