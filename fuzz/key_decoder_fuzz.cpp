@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "host/key_decoder.h"
-#include "host/key_typist.h"
+#include "terminal/key_decoder.h"
+#include "terminal/key_typist.h"
 #include "pc/pc.h"
 #include "pc/sim/machine/machine.h"
 

@@ -1,4 +1,4 @@
-#include "host/colours.h"
+#include "terminal/colours.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/standard_output.h"
+#include "terminal/standard_output.h"
 #include "host/utf8.h"
 
 namespace host {

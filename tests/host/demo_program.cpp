@@ -9,7 +9,7 @@
 #include "console/screen.h"
 #include "console/sound.h"
 #include "host/host_pc.h"
-#include "host/run_on_terminal.h"
+#include "terminal/run_on_terminal.h"
 #include "pc/dos.h"
 #include "pc/pc.h"
 #include "pc/sim/dos/dos.h"

@@ -1,11 +1,11 @@
 // Esc then a digit as a function key, for terminals that keep F10 for themselves.
-#include "host/escape_digit_keys.h"
+#include "terminal/escape_digit_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "host/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace host {
 namespace {

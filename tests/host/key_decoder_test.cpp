@@ -1,4 +1,4 @@
-#include "host/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/terminfo_keys.h"
+#include "terminal/terminfo_keys.h"
 
 namespace host {
 namespace {

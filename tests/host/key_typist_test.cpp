@@ -1,4 +1,4 @@
-#include "host/key_typist.h"
+#include "terminal/key_typist.h"
 
 #include <gtest/gtest.h>
 

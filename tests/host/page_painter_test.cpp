@@ -1,12 +1,12 @@
 // What the painter sends a terminal (xterm's terminfo entry) for a frame: what changed
 // and no more, in the colours already set where they are right.
-#include "host/page_painter.h"
+#include "terminal/page_painter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "host/terminfo.h"
+#include "terminal/terminfo.h"
 
 namespace host {
 namespace {

@@ -1,9 +1,9 @@
 // The smaller parts of the presenter: the cursor's look, and the PC set up as the host is.
 #include <gtest/gtest.h>
 
-#include "host/cursor_look.h"
+#include "terminal/cursor_look.h"
 #include "host/host_pc.h"
-#include "host/run_on_terminal.h"
+#include "terminal/run_on_terminal.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/speaker_sound.h"
+#include "terminal/speaker_sound.h"
 
 #include <gtest/gtest.h>
 

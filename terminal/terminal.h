@@ -1,0 +1,77 @@
+// The terminal as the simulated PC's screen and keyboard. While the program waits, the
+// terminal shows its text page and cursor, and the keys typed become the PC's scan
+// codes; the PC's time follows the wall clock, and the wait sleeps on the terminal's
+// input until a key comes or the next timer tick is due, so a program waiting for a
+// key costs next to no processor time.
+//
+// The terminal is taken only when the program first waits for a key, so a program
+// that only writes to standard output leaves it alone; it is given back by Restore
+// or at the end. SIGTSTP gives it back for the stop and takes it again after; every
+// other signal whose default ends the program comes out of the wait as EndedBySignal
+// (a fault gives the terminal back from its handler: see TerminalRescue). While the
+// terminal is too small for the page, the keys typed wait until it is large enough.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "terminal/host_key.h"
+#include "terminal/key_decoder.h"
+#include "terminal/lock_keys.h"
+#include "terminal/page_painter.h"
+#include "terminal/signal_pipe.h"
+#include "terminal/screen.h"
+#include "terminal/wall_clock.h"
+#include "pc/sim/machine/machine.h"
+
+namespace host {
+
+class Terminal : public sim::Idler {
+ public:
+  // With `escapeDigits`, Esc then a digit is a function key (see AddEscapeDigitKeys).
+  explicit Terminal(sim::Machine& machine, bool escapeDigits = false);
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  void WaitForKey(sim::Machine& machine) override;
+  void WaitForTime(sim::Machine& machine, uint64_t until) override;
+
+  // Gives the terminal back as it was found.
+  void Restore();
+
+ private:
+  using Clock = WallClock::Clock;
+
+  void TakeOver();
+  void Render();
+  // Sleeps until `deadline`, a signal, or input; takes what came.
+  void Await(Clock::time_point deadline);
+  void ReadInput();
+  void DecodeInput();
+  void HandleSignals();
+  void Stop();
+  // Types the keys that came, as many as the BIOS's key buffer takes; true if any.
+  bool TypeKeys();
+  void CatchUp();
+  // How long the input waits for the rest of a key that it may be the start of.
+  std::chrono::milliseconds RestOfKeyWait() const;
+
+  sim::Machine& machine_;
+  bool escapeDigits_;
+  WallClock clock_;
+  LockKeys lockKeys_;
+  std::unique_ptr<SignalPipe> signals_;
+  std::chrono::milliseconds escapeDelay_;
+  std::unique_ptr<TerminalScreen> screen_;
+  std::unique_ptr<PagePainter> painter_;
+  std::optional<KeyDecoder> decoder_;
+  std::string input_;
+  Clock::time_point lastInput_;
+  std::deque<HostKey> keys_;
+};
+
+}  // namespace host
