@@ -1,8 +1,8 @@
 #include "terminal/page_painter.h"
 
-#include "host/cp437.h"
+#include "encodings/cp437.h"
 #include "terminal/terminfo.h"
-#include "host/utf8.h"
+#include "encodings/utf8.h"
 
 namespace host {
 namespace {

@@ -14,7 +14,7 @@
 #include "terminal/speaker_sound.h"
 #include "terminal/standard_output.h"
 #include "terminal/terminal.h"
-#include "host/utf8.h"
+#include "encodings/utf8.h"
 #include "pc/sim/dos/dos.h"
 
 namespace host {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "terminal/terminfo.h"
-#include "host/utf8.h"
+#include "encodings/utf8.h"
 
 namespace host {
 namespace {

@@ -1,7 +1,7 @@
 #include "terminal/standard_output.h"
 
-#include "host/cp437.h"
-#include "host/utf8.h"
+#include "encodings/cp437.h"
+#include "encodings/utf8.h"
 
 namespace host {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "host/cp437.h"
-#include "host/utf8.h"
+#include "encodings/cp437.h"
+#include "encodings/utf8.h"
 
 namespace help {
 namespace {

@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
-#include "host/cp437.h"
-#include "host/utf8.h"
+#include "encodings/cp437.h"
+#include "encodings/utf8.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "host/cp437.h"
+#include "encodings/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "terminal/standard_output.h"
-#include "host/utf8.h"
+#include "encodings/utf8.h"
 
 namespace host {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "host/utf8.h"
+#include "encodings/utf8.h"
 
 namespace test {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/utf8.h"
+#include "encodings/utf8.h"
 
 #include <langinfo.h>
 
