@@ -211,7 +211,7 @@ Result Exec(std::string_view program, std::string_view tail) {
   Regs code;
   code.ax = 0x4D00;
   pc::intr(0x21, code);
-  return {code.al(), 0};
+  return {code.ax, 0};
 }
 
 uint16_t DesqviewVersion() {

@@ -105,7 +105,8 @@ pc::FarPtr InDosFlagAddress();
 [[noreturn]] void KeepResident(uint8_t code, uint16_t paragraphs);
 
 // Runs a program (4Bh 00h) with a command tail (without its length byte and CR) and the
-// caller's environment; the value is the program's exit code (4Dh).
+// caller's environment; the value is what 4Dh tells of its end: its exit code, and in
+// the high byte how it ended (1 by Ctrl-C, 2 by a critical error, 3 staying resident).
 Result Exec(std::string_view program, std::string_view tail);
 
 // 2Bh with the DESQview signature: its version (major in the high byte), 0 when absent.

@@ -310,6 +310,31 @@ TEST(BatchFiles, ShowTheirCommandsWhileEchoIsOnAndEndTheShellWithExit) {
   EXPECT_EQ(output.find("never"), std::string::npos);
 }
 
+// Ctrl-C ends a program that waits in a DOS console call and the prompt comes back, as
+// many times as it is pressed; at the prompt it gives up the line.
+TEST(ControlCAtThePrompt, EndsTheProgramAndThePromptComesBack) {
+  Session session;
+  int runs = 0, ends = 0;
+  session.machine.InstallProgram("WAITER.COM", [&] {
+    ++runs;
+    pc::Regs regs;
+    regs.ax = 0x0100;
+    pc::intr(0x21, regs);
+    ++ends;
+  });
+  for (int i = 0; i < 3; ++i) session.script.Type("waiter\r").Tap(kKeyC, {Key::kCtrl});
+  session.script.Type("echo gone").Tap(kKeyC, {Key::kCtrl}).Type("echo after\r").Then([&] {
+    EXPECT_EQ(session.Row(8), "C:\\>waiter");
+    EXPECT_EQ(session.Row(9), "^C");
+    EXPECT_EQ(session.Row(11), "C:\\>echo gone^C");
+    EXPECT_EQ(session.Row(13), "C:\\>echo after");
+    EXPECT_EQ(session.Row(14), "after");
+  });
+  session.Run();
+  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(ends, 0);
+}
+
 TEST(Mem, ShowsEachBlockWithItsOwnerAndWhatItHolds) {
   Session session;
   session.machine.InstallProgram("KEEPER.COM", [] {

@@ -28,6 +28,7 @@ inline constexpr uint16_t kActivePage = 0x62;
 inline constexpr uint16_t kCrtcPort = 0x63;
 inline constexpr uint16_t kTickCount = 0x6C;
 inline constexpr uint16_t kMidnight = 0x70;
+inline constexpr uint16_t kBreakFlag = 0x71;       // bit 7: Ctrl+Break was pressed
 inline constexpr uint16_t kBufferStart = 0x80;
 inline constexpr uint16_t kBufferEnd = 0x82;
 inline constexpr uint16_t kRows = 0x84;            // rows on the screen less one

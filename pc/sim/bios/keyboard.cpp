@@ -10,13 +10,14 @@ namespace {
 
 constexpr uint8_t kRightShift = 0x01, kLeftShift = 0x02, kCtrl = 0x04, kAlt = 0x08;
 constexpr uint8_t kGreyPrefix = 0x02;  // in 0040:0096
+constexpr uint8_t kScrollLockMake = 0x46;
 
 // The lock keys and Insert: the flag they toggle in 0040:0017 and the held bit in 0040:0018.
 struct Toggle {
   uint8_t make;
   uint8_t flag;
 };
-constexpr Toggle kToggles[] = {{0x46, 0x10}, {0x45, 0x20}, {0x3A, 0x40}, {0x52, 0x80}};
+constexpr Toggle kToggles[] = {{kScrollLockMake, 0x10}, {0x45, 0x20}, {0x3A, 0x40}, {0x52, 0x80}};
 
 // The keypad's digit keys by make code, 47h (7) to 53h (.); -1 where there is none.
 constexpr int8_t kKeypadDigits[] = {7, 8, 9, -1, 4, 5, 6, -1, 1, 2, 3, 0, -1};
@@ -87,6 +88,10 @@ class KeyboardBios {
       return;
     }
     if (grey && (make == 0x2A || make == 0x36)) return;  // the keyboard's own shift messages
+    if (make == kScrollLockMake && (grey || (Flags() & kCtrl))) {
+      if (!released) Break();
+      return;
+    }
     // Keypad 0 that types a digit toggles nothing; released, Insert is up whatever the
     // shift state is by then.
     bool typesDigit = !grey && make == 0x52 && !released && KeypadGivesDigits();
@@ -117,6 +122,18 @@ class KeyboardBios {
       key = shifted ? codes.shift : codes.normal;
     }
     if (key && !Store(key)) Beep(m_, kBufferFull);
+  }
+
+  // Ctrl+Break (Ctrl with Scroll Lock, or Pause): what was typed ahead goes, the break
+  // is noted at 0040:0071 and announced through interrupt 1Bh, and a key of 0000h
+  // takes the place of what went, as an AT BIOS does.
+  void Break() {
+    mem_.SetWord(bda::At(bda::kBufferHead), Pointer(bda::kBufferStart));
+    mem_.SetWord(bda::At(bda::kBufferTail), Pointer(bda::kBufferStart));
+    mem_.SetByte(bda::At(bda::kBreakFlag), 0x80);
+    pc::Regs regs;
+    m_.Interrupt(0x1B, regs);
+    Store(0x0000);
   }
 
   void StoreAltKeypadCode() {

@@ -1,12 +1,13 @@
 // DOS's keyboard input functions (01h, 06h, 07h, 08h, 0Ah, 0Bh, 0Ch). Like DOS's
 // console driver they read the keyboard through interrupt 16h, by way of the vector
 // table, and raise interrupt 28h while they wait, so that resident programs see both.
+// All but 06h and 07h take a Ctrl-C as the end of the call (control_c.cpp).
 #include "pc/sim/dos/dos.h"
 
 namespace sim {
 namespace {
 
-constexpr uint8_t kBackspace = 0x08, kEnter = 0x0D, kEscape = 0x1B, kBell = 0x07;
+constexpr uint8_t kBackspace = 0x08, kEnter = 0x0D, kEscape = 0x1B, kBell = 0x07, kControlC = 0x03;
 
 }  // namespace
 
@@ -18,7 +19,7 @@ bool Dos::CharacterReady() {
   return !key.Zero();
 }
 
-uint8_t Dos::WaitForCharacter() {
+uint8_t Dos::WaitForCharacter(bool checked) {
   bool wasEnabled = m_.InterruptsEnabled();
   m_.EnableInterrupts();
   while (!CharacterReady()) {
@@ -27,6 +28,7 @@ uint8_t Dos::WaitForCharacter() {
     m_.Idle();
   }
   if (!wasEnabled) m_.DisableInterrupts();
+  if (checked && breakPending_) ControlCFound();
   if (pendingScanCode_) {  // the second half of an extended key
     uint8_t scan = pendingScanCode_;
     pendingScanCode_ = 0;
@@ -34,6 +36,7 @@ uint8_t Dos::WaitForCharacter() {
   }
   pc::Regs key;
   m_.Interrupt(0x16, key);
+  if (checked && key.al() == kControlC) ControlCFound();
   if (key.al() == 0) pendingScanCode_ = key.ah();
   return key.al();
 }
@@ -47,9 +50,9 @@ void Dos::ReadLine(pc::FarPtr buffer) {
   if (room == 0) return;
   uint8_t count = 0;
   while (true) {
-    uint8_t c = WaitForCharacter();
+    uint8_t c = WaitForCharacter(true);
     if (c == 0) {
-      WaitForCharacter();  // an extended key has no place in a line
+      WaitForCharacter(true);  // an extended key has no place in a line
     } else if (c == kEnter) {
       break;
     } else if (c == kBackspace) {
@@ -75,7 +78,7 @@ void Dos::ReadLine(pc::FarPtr buffer) {
 bool Dos::HandleKeyboardInput(pc::Regs& r) {
   switch (r.ah()) {
     case 0x01: {
-      uint8_t c = WaitForCharacter();
+      uint8_t c = WaitForCharacter(true);
       r.SetAl(c);
       if (c != 0) WriteConsole(c);
       return true;
@@ -87,17 +90,20 @@ bool Dos::HandleKeyboardInput(pc::Regs& r) {
       }
       bool ready = CharacterReady();
       r.SetZero(!ready);
-      r.SetAl(ready ? WaitForCharacter() : 0);
+      r.SetAl(ready ? WaitForCharacter(false) : 0);
       return true;
     }
-    case 0x07:
-    case 0x08: r.SetAl(WaitForCharacter()); return true;
+    case 0x07: r.SetAl(WaitForCharacter(false)); return true;
+    case 0x08: r.SetAl(WaitForCharacter(true)); return true;
     case 0x0A: ReadLine({r.ds, r.dx}); return true;
-    case 0x0B: r.SetAl(CharacterReady() ? 0xFF : 0x00); return true;
+    case 0x0B:
+      CheckForControlC();
+      r.SetAl(CharacterReady() ? 0xFF : 0x00);
+      return true;
     case 0x0C: {
       // Empties the type-ahead, then reads as the function in AL does.
       pendingScanCode_ = 0;
-      while (CharacterReady()) WaitForCharacter();
+      while (CharacterReady()) WaitForCharacter(false);
       uint8_t function = r.al();
       if (function != 0x01 && function != 0x06 && function != 0x07 && function != 0x08 && function != 0x0A) return true;
       r.SetAh(function);

@@ -30,7 +30,8 @@ Dos::Dos(Machine& machine) : m_(machine), arena_(machine.memory(), kArenaStart, 
 
 void Dos::Start() {
   m_.SetVector(0x21, m_.PlaceService(kCodeSegment, [this](pc::Regs& r) { Handle(r); }));
-  m_.SetVector(0x20, m_.PlaceService(kCodeSegment, [](pc::Regs&) { throw ProgramEnded{0, false}; }));
+  m_.SetVector(0x20, m_.PlaceService(kCodeSegment, [this](pc::Regs&) { End(0, Ending::kNormal); }));
+  InstallControlCHandlers();
   // The absolute disk services return with the caller's flags still on its stack.
   auto disk = [this](pc::Regs& r) {
     AbsoluteDisk(r);
@@ -108,6 +109,21 @@ void Dos::WriteConsole(uint8_t character) {
 }
 
 void Dos::Handle(pc::Regs& r) {
+  const pc::Regs asCalled = r;
+  const pc::FarPtr callersStack = m_.StackPointer();
+  while (true) {
+    try {
+      Serve(r);
+      return;
+    } catch (const ControlC&) {
+      r = asCalled;
+      m_.SetStackPointer(callersStack);
+      if (ControlCEndsTheProgram(r)) End(0, Ending::kControlC);
+    }
+  }
+}
+
+void Dos::Serve(pc::Regs& r) {
   Memory& mem = m_.memory();
   pc::FarPtr inDos{kDataSegment, kInDos};
   mem.SetByte(inDos, static_cast<uint8_t>(mem.Byte(inDos) + 1));
@@ -118,6 +134,12 @@ void Dos::Handle(pc::Regs& r) {
   } leave{mem, inDos};
 
   r.SetCarry(false);
+  // The console functions look for a Ctrl-C themselves; under BREAK=ON every other
+  // one does so first, but for those DOS answers without entering.
+  uint8_t function = r.ah();
+  bool console = function >= 0x01 && function <= 0x0C;
+  bool answeredAtOnce = function == 0x33 || function == 0x50 || function == 0x51 || function == 0x62;
+  if (breakChecking_ && !console && !answeredAtOnce) CheckForControlC();
   if (HandleKeyboardInput(r) || HandleConsole(r) || HandleFiles(r) || HandleDirectories(r) ||
       HandleProcesses(r)) return;
   r.ax = 1;  // invalid function
@@ -126,8 +148,12 @@ void Dos::Handle(pc::Regs& r) {
 
 bool Dos::HandleConsole(pc::Regs& r) {
   switch (r.ah()) {
-    case 0x02: WriteConsole(r.dl()); return true;
+    case 0x02:
+      CheckForControlC();
+      WriteConsole(r.dl());
+      return true;
     case 0x09:
+      CheckForControlC();
       for (pc::FarPtr at{r.ds, r.dx}; m_.memory().Byte(at) != '$'; at = at.Plus(1)) WriteConsole(m_.memory().Byte(at));
       return true;
     case 0x19: r.SetAl(2); return true;  // drive C:
@@ -165,6 +191,15 @@ bool Dos::HandleConsole(pc::Regs& r) {
       r.dx = static_cast<uint16_t>(hundredths / 100 % 60 << 8 | hundredths % 100);
       return true;
     }
+    case 0x33:
+      if (r.al() == 0x00) {
+        r.SetDl(breakChecking_ ? 1 : 0);
+      } else if (r.al() == 0x01) {
+        breakChecking_ = r.dl() != 0;
+      } else {
+        r.SetAl(0xFF);
+      }
+      return true;
     case 0x30:
       r.ax = static_cast<uint16_t>(versionMinor_ << 8 | versionMajor_);
       r.bx = 0xFF00;
@@ -219,6 +254,7 @@ bool Dos::HandleFiles(pc::Regs& r) {
       return true;
     }
     case 0x3F: {
+      if (*file == FileTable::kConsole) CheckForControlC();
       std::vector<uint8_t> buffer(r.cx);
       FileTable::Outcome got = files_.Read(*file, buffer);
       if (got.error) return fail(got.error), true;
@@ -230,6 +266,7 @@ bool Dos::HandleFiles(pc::Regs& r) {
       std::vector<uint8_t> buffer(r.cx);
       for (uint16_t i = 0; i < r.cx; ++i) buffer[i] = m_.memory().Byte(pc::FarPtr{r.ds, r.dx}.Plus(i));
       if (*file == FileTable::kConsole) {
+        CheckForControlC();
         for (uint8_t c : buffer) WriteConsole(c);
         r.ax = r.cx;
         return true;

@@ -17,10 +17,15 @@
 
 namespace sim {
 
-// Thrown by the end of a program (4Ch, 31h) to the DOS call that started it.
+// How a program ended, as function 4Dh tells its parent in AH.
+enum class Ending : uint8_t { kNormal = 0, kControlC = 1, kCriticalError = 2, kResident = 3 };
+
+// Thrown by the end of a program (4Ch, 31h, interrupt 20h, or DOS's end of it on a
+// Ctrl-C) to the DOS call that started it. DOS ends the current process, `psp`.
 struct ProgramEnded {
   uint8_t code = 0;
-  bool resident = false;
+  Ending how = Ending::kNormal;
+  uint16_t psp = 0;
 };
 
 class Dos {
@@ -66,6 +71,8 @@ class Dos {
   // The version that function 30h reports; before 3.30 a primary shell keeps its
   // environment's segment at a place of its own instead of at 2Ch of its prefix.
   void SetVersion(uint8_t major, uint8_t minor);
+  // BREAK=ON: DOS looks for a Ctrl-C on every call, not only on the console's (33h).
+  void SetBreakChecking(bool on) { breakChecking_ = on; }
   // Everything written to standard output, as bytes.
   const std::string& standardOutput() const { return stdout_; }
   // The command lines the command interpreter has run.
@@ -85,6 +92,7 @@ class Dos {
 
  private:
   void Handle(pc::Regs& r);
+  void Serve(pc::Regs& r);
   bool HandleConsole(pc::Regs& r);
   bool HandleFiles(pc::Regs& r);
   bool HandleProcesses(pc::Regs& r);
@@ -93,9 +101,22 @@ class Dos {
   void WriteConsole(uint8_t character);
   // Waits for a key as DOS's console driver does: through interrupt 16h, raising
   // interrupt 28h for resident programs while none is there. Gives its character,
-  // and the scan code after a zero.
-  uint8_t WaitForCharacter();
+  // and the scan code after a zero. With `checked`, a Ctrl-C gives up the call.
+  uint8_t WaitForCharacter(bool checked);
   bool CharacterReady();
+
+  // Ctrl-C and Ctrl+Break (control_c.cpp). A Ctrl-C found gives up the call it was
+  // found in: ControlC goes back to Handle.
+  struct ControlC {};
+  void InstallControlCHandlers();
+  // Gives up the call when a Ctrl-C waits in the keyboard or a Ctrl+Break was noted.
+  void CheckForControlC();
+  [[noreturn]] void ControlCFound();
+  // Calls interrupt 23h with the registers of the call it gave up; true when its
+  // handler asks DOS to end the program.
+  bool ControlCEndsTheProgram(pc::Regs& r);
+  // Ends the current process.
+  [[noreturn]] void End(uint8_t code, Ending how);
   void ReadLine(pc::FarPtr buffer);
   void AbsoluteDisk(pc::Regs& r);
   std::string TextAt(pc::FarPtr at, size_t limit = 128) const;
@@ -108,6 +129,8 @@ class Dos {
   uint16_t CopyEnvironment(uint16_t from, std::string_view programPath);
   uint16_t CreateProcess(uint16_t environment, std::string_view tail, ProcessKind kind);
   int Execute(const Program& program, uint16_t environment, std::string_view tail, ProcessKind kind);
+  // Closes the process's files and frees its memory, as at its end.
+  void Release(uint16_t psp);
   void Exec(pc::Regs& r);
 
   // Handles: the job file table in each prefix leads to the open files.
@@ -127,6 +150,8 @@ class Dos {
   uint16_t year_ = 1980;
   uint8_t month_ = 1, day_ = 1;
   uint8_t pendingScanCode_ = 0;
+  bool breakChecking_ = false;
+  bool breakPending_ = false;  // Ctrl+Break came through interrupt 1Bh
   uint32_t fileCallTicks_ = 0;
   uint8_t versionMajor_ = 5, versionMinor_ = 0;
   pc::FarPtr diskTransferAddress_{};

@@ -1,6 +1,8 @@
 // DOS's processes: program segment prefixes, environments, starting a program (4Bh),
 // its end (4Ch, 31h), and the memory blocks it owns.
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <stdexcept>
 
 #include "pc/sim/dos/dos.h"
@@ -12,6 +14,10 @@ namespace {
 constexpr uint16_t kInDos = 0x0010;
 constexpr uint16_t kEnvironmentSlack = 160;  // room for SET, as COMMAND.COM leaves
 constexpr uint16_t kJobFileTable = 0x18;
+// Where a prefix keeps the vectors 22h, 23h and 24h as they were when its program
+// started, which DOS puts back when it ends.
+constexpr uint8_t kKeptVectors[] = {0x22, 0x23, 0x24};
+constexpr uint16_t KeptVectorPlace(size_t i) { return static_cast<uint16_t>(0x0A + 4 * i); }
 
 std::string ProgramName(std::string_view path) {
   auto cut = path.find_last_of("\\/:");
@@ -94,6 +100,11 @@ uint16_t Dos::CreateProcess(uint16_t environment, std::string_view tail, Process
     if (file != 0xFF) files_.AddReference(file);
     mem.SetByte({psp, static_cast<uint16_t>(kJobFileTable + handle)}, file);
   }
+  for (size_t i = 0; i < std::size(kKeptVectors); ++i) {
+    pc::FarPtr vector = m_.Vector(kKeptVectors[i]);
+    mem.SetWord({psp, KeptVectorPlace(i)}, vector.offset);
+    mem.SetWord({psp, static_cast<uint16_t>(KeptVectorPlace(i) + 2)}, vector.segment);
+  }
   mem.SetWord({psp, kind == kPrimaryShell ? ShellEnvironmentOffset() : uint16_t{0x2C}}, environment);
   mem.SetWord({psp, 0x32}, 20);
   mem.SetWord({psp, 0x34}, kJobFileTable);
@@ -133,7 +144,7 @@ int Dos::Execute(const Program& program, uint16_t environment, std::string_view 
   m_.SetCodeSegment(psp);
   m_.EnableInterrupts();
 
-  ProgramEnded end;
+  ProgramEnded end{0, Ending::kNormal, psp};
   // Whatever way the program leaves (also a test's script running out), DOS returns
   // to the parent.
   struct Return {
@@ -144,13 +155,10 @@ int Dos::Execute(const Program& program, uint16_t environment, std::string_view 
     const ProgramEnded& end;
     ~Return() {
       Memory& mem = dos.m_.memory();
-      if (!end.resident) {
-        for (uint16_t handle = 0; handle < 20; ++handle) {
-          uint8_t file = mem.Byte({psp, static_cast<uint16_t>(kJobFileTable + handle)});
-          if (file != 0xFF) dos.files_.Close(file);
-        }
-        dos.arena_.FreeAllOf(psp);
-        dos.m_.ForgetCodeOfFreedMemory();
+      if (end.how != Ending::kResident) dos.Release(psp);
+      for (size_t i = 0; i < std::size(kKeptVectors); ++i) {
+        dos.m_.SetVector(kKeptVectors[i], {mem.Word({psp, static_cast<uint16_t>(KeptVectorPlace(i) + 2)}),
+                                           mem.Word({psp, KeptVectorPlace(i)})});
       }
       mem.SetByte({kDataSegment, kInDos}, parentInDos);
       dos.currentPsp_ = parent;
@@ -164,10 +172,32 @@ int Dos::Execute(const Program& program, uint16_t environment, std::string_view 
     try {
       program();
     } catch (const ProgramEnded& ended) {
+      // DOS ends the current process, which need not be this program: one that made
+      // another process current (50h) and met a Ctrl-C has DOS free that process and
+      // go back to its parent, in the middle of whatever runs there.
+      if (ended.psp != psp) {
+        Release(ended.psp);
+        char message[120];
+        std::snprintf(message, sizeof message,
+                      "DOS ended process %04X, which is not the running program, and went back to its parent in "
+                      "the middle of another program",
+                      ended.psp);
+        throw MachineFault(message);
+      }
       end = ended;
     }
   }
-  return end.code | (end.resident ? 0x300 : 0);
+  return end.code | static_cast<int>(end.how) << 8;
+}
+
+void Dos::Release(uint16_t psp) {
+  Memory& mem = m_.memory();
+  for (uint16_t handle = 0; handle < 20; ++handle) {
+    uint8_t file = mem.Byte({psp, static_cast<uint16_t>(kJobFileTable + handle)});
+    if (file != 0xFF) files_.Close(file);
+  }
+  arena_.FreeAllOf(psp);
+  m_.ForgetCodeOfFreedMemory();
 }
 
 int Dos::RunProgram(const Program& program, std::string_view name, std::string_view tail, ProcessKind kind) {
@@ -240,11 +270,11 @@ bool Dos::HandleProcesses(pc::Regs& r) {
       return true;
     }
     case 0x4B: Exec(r); return true;
-    case 0x4C: throw ProgramEnded{r.al(), false};
+    case 0x4C: End(r.al(), Ending::kNormal);
     case 0x31:
       arena_.Resize(currentPsp_, std::max<uint16_t>(r.dx, kPspParagraphs));
       m_.ForgetCodeOfFreedMemory();
-      throw ProgramEnded{r.al(), true};
+      End(r.al(), Ending::kResident);
     case 0x4D:
       r.ax = returnCode_;
       returnCode_ = 0;

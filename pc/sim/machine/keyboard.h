@@ -52,6 +52,7 @@ enum class Key : uint16_t {
   kF11 = 0x57,
   kF12 = 0x58,
   kPadEnter = 0xE01C,
+  kBreak = 0xE046,  // Pause with Ctrl held, which the keyboard sends as E0 46
   kRightCtrl = 0xE01D,
   kPadSlash = 0xE035,
   kRightAlt = 0xE038,

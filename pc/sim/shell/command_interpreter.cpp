@@ -170,21 +170,51 @@ bool RunBatch(Shell& shell, const std::string& name, int depth) {
   return true;
 }
 
+// Ctrl-C while the interpreter is itself the current process gives up what it was doing
+// and starts afresh at its prompt, leaving behind whatever ran above it; a Ctrl-C in a
+// program it started ends that program.
+struct GiveUp {};
+
+pc::HandlerEnd ControlC(pc::Regs& regs) {
+  if (dos::GetProcess() == pc::ProgramData().segment) throw GiveUp{};
+  regs.SetCarry(true);
+  return pc::kReturnLeavingFlags;
+}
+
+// Runs `work` (a line, a batch file); a Ctrl-C in it ends it there, with the stack as it
+// was before.
+template <typename Work>
+void UntilControlC(Work work) {
+  Machine& machine = Machine::Current();
+  pc::FarPtr stack = machine.StackPointer();
+  uint16_t code = machine.CodeSegment();
+  try {
+    work();
+  } catch (const GiveUp&) {
+    machine.SetStackPointer(stack);
+    machine.SetCodeSegment(code);
+    machine.EnableInterrupts();
+  }
+}
+
 }  // namespace
 
 void CommandInterpreter() {
   dos::ShrinkToImage();
+  dos::SetVector(0x23, pc::HandlerAddress(ControlC));
   std::array<uint8_t, 127> tail;
   std::string line(reinterpret_cast<const char*>(tail.data()), dos::CommandTail(tail));
   line = Trim(line);
   std::string option = Capitals(line.substr(0, 2));
   Shell shell;
-  if (option == "/C") return RunLine(shell, line.substr(2), 0);
-  if (option == "/P") RunBatch(shell, "C:\\AUTOEXEC.BAT", 0);
+  if (option == "/C") return UntilControlC([&] { RunLine(shell, line.substr(2), 0); });
+  if (option == "/P") UntilControlC([&] { RunBatch(shell, "C:\\AUTOEXEC.BAT", 0); });
   command::LineEditor editor;
   while (!shell.exiting) {
-    if (shell.echo) Print("\r\n" + command::Prompt());
-    RunLine(shell, editor.Read(), 0);
+    UntilControlC([&] {
+      if (shell.echo) Print("\r\n" + command::Prompt());
+      RunLine(shell, editor.Read(), 0);
+    });
   }
 }
 

@@ -13,7 +13,7 @@ constexpr int kCells = 80 * 25;
 // Extended keys, by scan code.
 constexpr uint8_t kF3 = 0x3D, kHome = 0x47, kUp = 0x48, kLeft = 0x4B, kRight = 0x4D, kEnd = 0x4F, kDown = 0x50,
                   kDel = 0x53;
-constexpr uint8_t kCtrlC = 0x03, kBackspace = 0x08, kEnter = 0x0D, kEsc = 0x1B;
+constexpr uint8_t kBackspace = 0x08, kEnter = 0x0D, kEsc = 0x1B;
 
 int CursorCell() {
   bios::Cursor cursor = bios::ReadCursor();
@@ -83,11 +83,6 @@ std::string LineEditor::Read() {
     auto character = static_cast<uint8_t>(key);
     uint8_t scan = static_cast<uint8_t>(key >> 8);
     if (character == kEnter) break;
-    if (character == kCtrlC) {
-      line.MoveTo(line.text().size());
-      Print("^C\r\n");
-      return {};
-    }
     if (character == kBackspace) {
       if (line.at() > 0) line.Erase(line.at() - 1);
     } else if (character == kEsc) {
