@@ -154,3 +154,6 @@ pv_dos_program(NAME WAITKEY STACK 2048
 # The benchmark's look into a resident program's memory, and its slow DOS date.
 pv_dos_program(NAME MEMDUMP STACK 2048 SOURCES bench/dos/mem_dump.cpp ${PV_DOS_SERVICES})
 pv_dos_program(NAME SLOWDATE STACK 1024 SOURCES bench/dos/slow_date.cpp ${PV_DOS_SERVICES})
+
+# The largest free block, as every DOS tells it.
+pv_dos_program(NAME FREEMEM STACK 1024 SOURCES tests/dos/free_memory.cpp ${PV_DOS_SERVICES})

@@ -106,6 +106,9 @@ void Follow(const std::vector<uint8_t>& steps, sim::Machine& machine, sim::Scrip
       case keyscript::kSnap:
         script.Then([&machine, data] { WritePage(data + ".SCR", machine); });
         break;
+      case keyscript::kPace:
+      case keyscript::kBusy:
+        break;  // the sim takes each key in turn, whatever the pace
     }
   }
 }

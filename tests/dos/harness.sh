@@ -1,11 +1,24 @@
-# The DOS harness: runs the DOS programs in DOSBox with a folder as drive C:, keys
-# typed by the typist (TYPIST.COM) or, where a key must come through the keyboard
-# interrupt, pressed on an X display of DOSBox's own; and the same key script on the
-# simulated PC, for comparison. Sourced by the tests of tests/dos/.
+# The DOS harness: runs the DOS programs on a DOS platform and the same key script on
+# the simulated PC, for comparison. Sourced by the tests of tests/dos/. The platform,
+# PV_DOS_PLATFORM:
+#
+# - dosbox (the default): DOSBox with a folder as drive C:, keys typed by the typist
+#   (TYPIST.COM) or, where a key must come through the keyboard interrupt, pressed on
+#   an X display of DOSBox's own;
+# - freedos: FreeDOS booted from a copy of a diskette (PV_FREEDOS_IMAGE) on QEMU's PC,
+#   the folder's files put on the diskette and taken back after the run, every key
+#   pressed on the PC's keyboard by freedos_session (PV_FREEDOS_SESSION). Without the
+#   diskette the test is skipped (exit code 77).
 #
 # From the build (CTest sets them): PV_DOS_DIR, the DOS programs and PVSETUP.HLP;
 # PV_DOS_SESSION and PV_DOS_SCREEN, the host tools.
 set -euo pipefail
+
+dos_platform=${PV_DOS_PLATFORM:-dosbox}
+if [ "$dos_platform" = freedos ] && [ ! -r "${PV_FREEDOS_IMAGE:-}" ]; then
+  echo "skipped: no FreeDOS diskette at \"${PV_FREEDOS_IMAGE:-}\" (README.md, \"Run the tests\", says where to put one)"
+  exit 77
+fi
 
 # A wait of the typist lasts at most 15 seconds; a run that has not ended well after
 # that is stuck where no typist waits.
@@ -68,20 +81,32 @@ keyboardlayout=none
 CONF
 }
 
+# A log of the run, where there is one, under a title.
+dos_log() {
+  if [ -s "$dos_root/$1" ]; then
+    echo "--- $2"
+    cat "$dos_root/$1"
+  fi
+}
+
 dos_fail() {
   dos_stop  # DOSBox writes its log out as it ends
   echo "FAILED: $*"
-  echo "--- DOSBox log"
-  cat "$dos_root/dosbox.log" 2>/dev/null || true
-  if [ -s "$dos_root/xvfb.log" ]; then
-    echo "--- the X server's log"
-    cat "$dos_root/xvfb.log"
+  if [ "$dos_platform" = dosbox ]; then
+    echo "--- DOSBox log"
+    cat "$dos_root/dosbox.log" 2>/dev/null || true
   fi
+  dos_log xvfb.log "the X server's log"
+  dos_log qemu.log "QEMU's log"
+  dos_log KEYS.LOG "the keys pressed (seconds after the start)"
   if [ -f "$drive/FAILED.SCR" ]; then
     echo "--- the screen when \"$(cat "$drive/FAILED.TXT" 2>/dev/null)\" did not appear"
     "$PV_DOS_SCREEN" show "$drive/FAILED.SCR"
+  elif [ -f "$dos_root/END.SCR" ]; then
+    echo "--- the screen at the end of the run"
+    "$PV_DOS_SCREEN" show "$dos_root/END.SCR"
   fi
-  echo "--- drive C:"
+  echo "--- the drive"
   ls -l "$drive"
   exit 1
 }
@@ -124,18 +149,42 @@ dos_keyboard_dosbox() {
   wait $dosbox
 }
 
-# Runs the batch lines given as arguments in DOSBox; the run must reach its end within
-# the time limit. With --keyboard first, DOSBox runs on an X display of its own so that
-# keys can arrive through the keyboard interrupt.
+# Runs the batch lines given as arguments on the platform; the run must reach its end
+# within the time limit. With --keys SCRIPT, the keys of a key script on the drive are
+# pressed meanwhile. With --keyboard, DOSBox runs on an X display of its own so that
+# keys can arrive through the keyboard interrupt (on FreeDOS every key does).
 dos_run() {
-  local keyboard=no
-  if [ "$1" = --keyboard ]; then
-    keyboard=yes
-    shift
-  fi
-  { echo "@ECHO OFF"; printf '%s\n' "$@"; echo "ECHO done>DONE.TXT"; echo "EXIT"; } | sed 's/$/\r/' >"$drive/RUN.BAT"
-  dos_config
+  local keyboard=no script=
+  while [ "${1:-}" = --keyboard ] || [ "${1:-}" = --keys ]; do
+    if [ "$1" = --keyboard ]; then
+      keyboard=yes
+      shift
+    else
+      script=$2
+      shift 2
+    fi
+  done
   rm -f "$drive/DONE.TXT"
+  if [ "$dos_platform" = freedos ]; then
+    freedos_run "$script" "$@"
+  elif [ -n "$script" ]; then
+    dosbox_run $keyboard "TYPIST $script" "$@" "TYPIST /D"
+  else
+    dosbox_run $keyboard "$@"
+  fi
+  [ -f "$drive/DONE.TXT" ] || dos_fail "the platform ended before the batch did"
+}
+
+# A batch file of the lines, with DOS's line ends, that leaves DONE.TXT at its end.
+dos_batch() {
+  { echo "@ECHO OFF"; printf '%s\n' "$@"; echo "ECHO done>DONE.TXT"; } | sed 's/$/\r/'
+}
+
+dosbox_run() {
+  local keyboard=$1
+  shift
+  { dos_batch "$@"; printf 'EXIT\r\n'; } >"$drive/RUN.BAT"
+  dos_config
   local started=$SECONDS
   if [ $keyboard = yes ]; then
     : >"$dos_root/dosbox.log"
@@ -151,8 +200,39 @@ dos_run() {
     if ((SECONDS - started > dos_time_limit)); then dos_fail "the run did not end in $dos_time_limit seconds"; fi
     sleep 0.2
   done
-  [ -f "$drive/DONE.TXT" ] || dos_fail "DOSBox ended before the batch did"
   echo "DOSBox run: $((SECONDS - started)) s"
+}
+
+# What the screen shows once FreeDOS's run of the batch has ended.
+readonly freedos_end_of_run="The run has ended."
+
+# FreeDOS on a copy of the diskette, its AUTOEXEC.BAT the batch: the drive's files go
+# onto the diskette and come back, with what the run wrote, once QEMU has ended.
+freedos_run() {
+  local script=$1 image=$dos_root/freedos.img
+  shift
+  cp "$PV_FREEDOS_IMAGE" "$image"
+  chmod u+w "$image"
+  { dos_batch "$@"; printf 'ECHO %s\r\n' "$freedos_end_of_run"; } >"$drive/AUTOEXEC.BAT"
+  local own
+  own=$(freedos_files "$PV_FREEDOS_IMAGE")
+  local file
+  for file in "$drive"/*; do
+    grep -qixF "$(basename "$file")" <<<"$own" && [ "$(basename "$file")" != AUTOEXEC.BAT ] && continue
+    mcopy -o -i "$image" "$file" ::
+  done
+  local started=$SECONDS status=0
+  "$PV_FREEDOS_SESSION" "$dos_root" "$image" "$drive" "$freedos_end_of_run" ${script:+"$drive/$script"} || status=$?
+  for file in $(freedos_files "$image"); do
+    grep -qxF "$file" <<<"$own" || mcopy -o -i "$image" "::$file" "$drive/$file"
+  done
+  ((status == 0)) || dos_fail "the FreeDOS run"
+  echo "FreeDOS run: $((SECONDS - started)) s"
+}
+
+# The names of the files in a diskette image's root folder.
+freedos_files() {
+  mdir -b -i "$1" :: | sed -n 's|^::/||p'
 }
 
 # Runs programs (command lines given after the key script of $drive) on the simulated

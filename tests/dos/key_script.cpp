@@ -59,7 +59,24 @@ bool Number(std::string_view text, uint16_t& value) {
   return true;
 }
 
-bool CompileLine(std::string_view line, Writer& out, Compiled& compiled) {
+// A key word from a key step's word: a character of its own, or a key's name.
+uint16_t KeyWord(std::string_view word) {
+  return word.size() == 1 ? static_cast<uint8_t>(word.front()) : NamedKey(word);
+}
+
+bool Pace(std::string_view how, uint16_t& pace) {
+  if (how == "person") {
+    pace = kPersonPace;
+  } else if (how == "burst") {
+    pace = kBurstPace;
+  } else if (!Number(how, pace) || pace == 0 || pace > kFastestPace) {
+    return false;
+  }
+  return true;
+}
+
+// `pace` is the pace in force, which a held key's steps give back at their end.
+bool CompileLine(std::string_view line, Writer& out, Compiled& compiled, uint16_t& pace) {
   std::string_view rest = line;
   std::string_view command = NextWord(rest);
   if (!rest.empty()) rest.remove_prefix(1);  // the one blank after the command
@@ -86,6 +103,15 @@ bool CompileLine(std::string_view line, Writer& out, Compiled& compiled) {
     ++compiled.snapshots;
     return !rest.empty() && rest.size() <= kNameLength && out.Put(kSnap, Bytes(rest));
   }
+  if (command == "pace") return Pace(rest, pace) && out.PutWord(kPace, pace);
+  if (command == "hold") {
+    uint16_t word = KeyWord(NextWord(rest)), count;
+    if (word == 0 || !Number(NextWord(rest), count) || count == 0 || !rest.empty()) return false;
+    bool fits = out.PutWord(kPace, kHeldPace);
+    for (uint16_t i = 0; i < count && fits; ++i) fits = out.PutWord(kKey, word);
+    return fits && out.PutWord(kPace, pace);
+  }
+  if (command == "busy") return (rest == "on" || rest == "off") && out.PutWord(kBusy, rest == "on");
   return false;
 }
 
@@ -98,17 +124,25 @@ uint16_t NamedKey(std::string_view name) {
   return 0;
 }
 
+std::string_view KeyName(uint16_t word) {
+  for (const NamedKeyWord& key : kNamedKeys) {
+    if (key.word == word) return key.name;
+  }
+  return {};
+}
+
 Compiled Compile(std::string_view text, std::span<uint8_t> steps) {
   Compiled compiled;
   Writer out(steps);
   uint16_t number = 0;
+  uint16_t pace = kPersonPace;
   while (!text.empty()) {
     ++number;
     size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!CompileLine(line, out, compiled)) {
+    if (!CompileLine(line, out, compiled, pace)) {
       compiled.badLine = number;
       break;
     }

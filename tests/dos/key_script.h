@@ -8,7 +8,17 @@
 //   wait TEXT      until the screen shows TEXT (a run that never sees it fails)
 //   ticks N        N timer ticks pass
 //   snap NAME      the text page is kept as NAME.SCR
+//   pace HOW       how the keys that follow are pressed: "person", each when the PC
+//                  has taken the one before (where every script starts); N, N keys
+//                  a second whether taken or not; "burst", the keys of each run of
+//                  key steps at once, as they reach a PC that answers its keyboard late
+//   hold KEY N     a character or named key held down until it has come N times:
+//                  pressed, then repeated by the keyboard
+//   busy on|off    the machine that runs the PC is kept busy from here, or no longer
 //   # ...          a comment; blank lines are skipped
+//
+// Only a keyboard of the PC's own (FreeDOS on QEMU's PC) feels pace, hold and busy:
+// the typist and the simulated PC take each key in turn, a held key as N keys.
 //
 // Compiled, a step is its kind, the length of its data and the data: a key word
 // (character in the low byte, scan code in the high one), a text, or a count.
@@ -20,7 +30,14 @@
 
 namespace keyscript {
 
-enum Kind : uint8_t { kKey = 'K', kWait = 'W', kTicks = 'T', kSnap = 'S' };
+enum Kind : uint8_t { kKey = 'K', kWait = 'W', kTicks = 'T', kSnap = 'S', kPace = 'P', kBusy = 'B' };
+
+// A pace step's word: keys a second, or one of these. A held key is its run of key
+// steps between a kHeldPace step and the pace in force again.
+inline constexpr uint16_t kPersonPace = 0;
+inline constexpr uint16_t kBurstPace = 0xFFFF;
+inline constexpr uint16_t kHeldPace = 0xFFFE;
+inline constexpr uint16_t kFastestPace = 100;
 
 inline constexpr uint16_t kStepHeader = 2;
 inline constexpr uint8_t kNameLength = 8;
@@ -35,5 +52,7 @@ Compiled Compile(std::string_view text, std::span<uint8_t> steps);
 
 // The BIOS key word of a named key, 0 for an unknown name.
 uint16_t NamedKey(std::string_view name);
+// The name of a named key's word, empty for any other word.
+std::string_view KeyName(uint16_t word);
 
 }  // namespace keyscript

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# PVSETUP.COM in DOSBox, against the same keys on the simulated PC.
+# PVSETUP.COM on a DOS platform, against the same keys on the simulated PC.
 # usage: pvsetup_test.sh CASE
 source "$(dirname "$0")/harness.sh"
 
-# The sysop's typical session: change two values, sample the colour, save. DOSBox
-# writes the same file as the simulated PC and shows the same pages (but the status
-# line's clock, row 25 of a page).
+# The sysop's typical session: change two values, sample the colour, save. DOS writes
+# the same file as the simulated PC and shows the same pages (but the status line's
+# clock, row 25 of a page).
 typical_run() {
   dos_drive
   dos_file TYPICAL.KEY <<'KEYS'
@@ -28,7 +28,7 @@ wait Save configuration file (Y/N):
 snap SAVE
 key Enter
 KEYS
-  dos_run "TYPIST TYPICAL.KEY" "PVSETUP palaver.cnf" "TYPIST /D"
+  dos_run --keys TYPICAL.KEY "PVSETUP palaver.cnf"
   sim_run TYPICAL.KEY "PVSETUP palaver.cnf"
   same_file "$drive/PALAVER.CNF" "$sim_drive/palaver.cnf"
   same_page "$drive/MENU.SCR" "$sim_drive/MENU.SCR"
@@ -56,7 +56,7 @@ wait Save configuration file (Y/N):
 type N
 key Enter
 KEYS
-  dos_run "TYPIST HELP.KEY" "PVSETUP palaver.cnf" "TYPIST /D"
+  dos_run --keys HELP.KEY "PVSETUP palaver.cnf"
   sim_run HELP.KEY "PVSETUP palaver.cnf"
   same_page "$drive/HELP.SCR" "$sim_drive/HELP.SCR" 25
   page_shows "$drive/HELP.SCR" "Sound"
@@ -75,7 +75,7 @@ type 3
 wait Save configuration file (Y/N):
 key Enter
 KEYS
-  dos_run "TYPIST SAVE.KEY" "PVSETUP NODIR\\PALAVER.CNF >SAVED.TXT" "TYPIST /D"
+  dos_run --keys SAVE.KEY "PVSETUP NODIR\\PALAVER.CNF >SAVED.TXT"
   grep -qF "Error creating NODIR\\PALAVER.CNF" "$drive/SAVED.TXT" || dos_fail "no \"Error creating\": $(cat "$drive/SAVED.TXT")"
   same_file "$drive/PALAVER.CNF" "$dos_root/old.cnf"
   if ls "$drive" | grep -q PVSAVE; then dos_fail "a temporary file was left"; fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# TALKKEY.COM in DOSBox: its messages, the bar on F10 over a program waiting for a key
-# (against the same keys on the simulated PC), and its removal.
+# TALKKEY.COM on a DOS platform: its messages, the bar on F10 over a program waiting for
+# a key and over the prompt (against the same keys on the simulated PC), its removal,
+# and on FreeDOS the keys typed while it is resident.
 # usage: talkkey_test.sh CASE
 source "$(dirname "$0")/harness.sh"
 
@@ -10,18 +11,18 @@ says() {
   printf '%s%s\r\n' "$banner" "$2" | cmp -s - "$drive/$1" || dos_fail "$1 holds \"$(cat "$drive/$1")\", not \"$banner$2\""
 }
 
-# Installed, installed again, removed, removed again: one message each, and MEM shows
-# the memory as it was before the install.
+# Installed, installed again, removed, removed again: one message each, and the
+# largest free block is as large as before the install.
 messages() {
   dos_drive
-  dos_run "MEM >BEFORE.TXT" "TALKKEY >FIRST.TXT" "TALKKEY >SECOND.TXT" "MEM >DURING.TXT" "TALKKEY /U >REMOVED.TXT" \
-    "TALKKEY /U >AGAIN.TXT" "MEM >AFTER.TXT"
+  dos_run "FREEMEM >BEFORE.TXT" "TALKKEY >FIRST.TXT" "TALKKEY >SECOND.TXT" "FREEMEM >DURING.TXT" \
+    "TALKKEY /U >REMOVED.TXT" "TALKKEY /U >AGAIN.TXT" "FREEMEM >AFTER.TXT"
   says FIRST.TXT " installed"
   says SECOND.TXT " already installed, TALKKEY /U to uninstall"
   says REMOVED.TXT " uninstalled"
   says AGAIN.TXT " not resident"
   same_file "$drive/BEFORE.TXT" "$drive/AFTER.TXT"
-  if cmp -s "$drive/BEFORE.TXT" "$drive/DURING.TXT"; then dos_fail "MEM shows nothing resident"; fi
+  if cmp -s "$drive/BEFORE.TXT" "$drive/DURING.TXT"; then dos_fail "nothing resident: $(cat "$drive/DURING.TXT")"; fi
 }
 
 # TALKKEY, then a program that waits for a key and has F10 pressed on the keyboard,
@@ -33,9 +34,12 @@ f10_over_waiting_program() {
   sim_run F10.KEY "TALKKEY" "WAITKEY F10" "TALKKEY /U"
 }
 
+# The keys a program got (in KEYS.TXT, or the file named second), the same as on the
+# simulated PC.
 got() {
-  [ "$(cat "$drive/KEYS.TXT")" = "$1" ] || dos_fail "the program got $(cat "$drive/KEYS.TXT"), not $1"
-  same_file "$drive/KEYS.TXT" "$sim_drive/KEYS.TXT"
+  local file=${2:-KEYS.TXT}
+  [ "$(cat "$drive/$file")" = "$1" ] || dos_fail "the program got $(cat "$drive/$file") in $file, not $1"
+  same_file "$drive/$file" "$sim_drive/$file"
 }
 
 # F10 over a program waiting for a key shows the bar, the same as on the simulated
@@ -67,17 +71,146 @@ KEYS
   if "$PV_DOS_SCREEN" show "$drive/AFTER.SCR" | grep -q "toggles chat program"; then dos_fail "the bar stayed"; fi
 }
 
-# Another resident program hooked after TALKKEY: the removal fails and says so, and
-# everything goes on; once that program is gone, the removal succeeds and MEM is as
-# before.
+# Another resident program hooked after TALKKEY (the typist, on the timer): the removal
+# fails and says so, and everything goes on; once that program is gone, the removal
+# succeeds and the largest free block is as before.
 uninstall_failed() {
   dos_drive
   dos_file TICK.KEY <<<"ticks 1"
-  dos_run "MEM >BEFORE.TXT" "TALKKEY >NUL" "TYPIST TICK.KEY" "TALKKEY /U >FAILED.TXT" "TYPIST /D" \
-    "TALKKEY /U >REMOVED.TXT" "MEM >AFTER.TXT"
+  dos_run "FREEMEM >BEFORE.TXT" "TALKKEY >NUL" "TYPIST TICK.KEY" "TALKKEY /U >FAILED.TXT" "TYPIST /D" \
+    "TALKKEY /U >REMOVED.TXT" "FREEMEM >AFTER.TXT"
   says FAILED.TXT " uninstall failed"
   says REMOVED.TXT " uninstalled"
   same_file "$drive/BEFORE.TXT" "$drive/AFTER.TXT"
+}
+
+# The bar where the keyboard is the PC's own (FreeDOS): F10 over a program waiting for
+# a key through the BIOS, then through DOS, then over the prompt. Over the programs the
+# pages and the keys they get are the simulated PC's, for each part of the script:
+# ENTER types PAGE, ESC gives the rows back and types nothing, and so does a bar left
+# alone for nine seconds. Over the prompt the rows come back as they were. Each part
+# waits first for its own program, so that the parts follow one another on FreeDOS.
+bars() {
+  dos_drive
+  dos_file BIOS.KEY <<'KEYS'
+wait waiting for a key through the BIOS
+key F10
+wait (SPACE) toggles chat program
+snap BIOSBAR
+key Enter
+KEYS
+  dos_file DOS.KEY <<'KEYS'
+wait waiting for a key through DOS
+snap DOSWAIT
+key F10
+wait (SPACE) toggles chat program
+snap DOSBAR
+key Esc
+wait waiting for a key through DOS
+snap DOSBACK
+key F10
+wait (SPACE) toggles chat program
+key Enter
+KEYS
+  dos_file TIMEOUT.KEY <<'KEYS'
+wait waiting for a key through the BIOS
+key F10
+wait (SPACE) toggles chat program
+ticks 182
+wait waiting for a key through the BIOS
+type Q
+KEYS
+  cat "$drive/BIOS.KEY" "$drive/DOS.KEY" "$drive/TIMEOUT.KEY" - >"$drive/BARS.KEY" <<'KEYS'
+wait A:\>
+snap PROMPT
+key F10
+wait (SPACE) toggles chat program
+snap PROMPTBR
+key Esc
+ticks 9
+snap PROMPTBK
+type exit
+key Enter
+KEYS
+  dos_run --keys BARS.KEY "TALKKEY >NUL" "WAITKEY" "REN KEYS.TXT BIOS.TXT" "WAITKEY /D" "REN KEYS.TXT DOS.TXT" \
+    "WAITKEY" "REN KEYS.TXT TIMEOUT.TXT" "COMMAND" "TALKKEY /U >NUL"
+  local part
+  for part in BIOS DOS TIMEOUT; do
+    sim_run $part.KEY "TALKKEY" "WAITKEY$([ $part = DOS ] && echo " /D")"
+    mv "$sim_drive/KEYS.TXT" "$sim_drive/$part.TXT"
+  done
+  got "PAGE<000D>" BIOS.TXT
+  got "PAGE<000D>" DOS.TXT
+  got "Q" TIMEOUT.TXT
+  for page in BIOSBAR DOSBAR DOSBACK; do same_page "$drive/$page.SCR" "$sim_drive/$page.SCR"; done
+  same_page "$drive/DOSWAIT.SCR" "$drive/DOSBACK.SCR"
+  page_shows "$drive/PROMPTBR.SCR" "(SPACE) toggles chat program"
+  same_page "$drive/PROMPT.SCR" "$drive/PROMPTBK.SCR"
+}
+
+# Where the keyboard is the PC's own (FreeDOS), with TALKKEY resident and the machine
+# that runs the PC kept busy, so that the PC answers its keyboard late: lines typed at
+# the prompt at 4, 10 and 25 keys a second, a key held down and keys that reach the PC
+# all at once arrive whole and in order, before and after pop-ups; F10 in the middle
+# of a fast line pops up once and loses nothing typed before it.
+typing() {
+  dos_drive
+  dos_file TYPING.KEY <<'KEYS'
+wait A:\>
+busy on
+pace 4
+type echo one two three>>TYPED
+key Enter
+pace 10
+type echo the lazy dog sleeps all day>>TYPED
+key Enter
+pace 25
+type echo the quick brown fox jumps over>>TYPED
+key Enter
+type echo held 
+hold x 30
+type >>TYPED
+key Enter
+pace burst
+type echo abcdefg all at once>>TYPED
+key Enter
+pace person
+key F10
+wait (SPACE) toggles chat program
+key Esc
+pace 25
+type echo after the bar at 25>>TYPED
+key Enter
+pace 10
+type echo after the bar at 10>>TYPED
+key Enter
+pace 4
+type echo at 4>>TYPED
+key Enter
+pace 25
+type echo typed before F10
+key F10
+pace person
+wait (SPACE) toggles chat program
+key Esc
+pace 25
+type , kept>>TYPED
+key Enter
+ticks 18
+snap ONCE
+busy off
+pace person
+type exit
+key Enter
+KEYS
+  dos_run --keys TYPING.KEY "TALKKEY >NUL" "COMMAND" "TALKKEY /U >NUL"
+  local expected
+  expected=$(printf '%s\n' "one two three" "the lazy dog sleeps all day" "the quick brown fox jumps over" \
+    "held $(printf 'x%.0s' $(seq 30))" "abcdefg all at once" "after the bar at 25" "after the bar at 10" "at 4" \
+    "typed before F10, kept")
+  [ "$(tr -d '\r' <"$drive/TYPED")" = "$expected" ] ||
+    dos_fail "the lines typed arrived as:"$'\n'"$(tr -d '\r' <"$drive/TYPED")"$'\n'"not as:"$'\n'"$expected"
+  if "$PV_DOS_SCREEN" show "$drive/ONCE.SCR" | grep -q "toggles chat program"; then dos_fail "the bar came again"; fi
 }
 
 "$1"

@@ -92,10 +92,14 @@ bool Step(State& state) {
     case keyscript::kTicks:
       if (state.ticks++ < pc::PeekWord(data)) return false;
       break;
-    case keyscript::kSnap:
+    case keyscript::kSnap: {
       pc::FarPtr slot{static_cast<uint16_t>(state.snapshots + state.snapshotsTaken++ * kPageParagraphs), 0};
       for (uint16_t at = 0; at < kPageBytes; at += 2) pc::PokeWord(slot.Plus(at), pc::PeekWord(Page().Plus(at)));
       break;
+    }
+    case keyscript::kPace:
+    case keyscript::kBusy:
+      break;  // the keys come as the program takes them, whatever the pace
   }
   state.next = static_cast<uint16_t>(state.next + keyscript::kStepHeader + length);
   state.ticks = 0;
