@@ -157,3 +157,5 @@ pv_dos_program(NAME SLOWDATE STACK 1024 SOURCES bench/dos/slow_date.cpp ${PV_DOS
 
 # The largest free block, as every DOS tells it.
 pv_dos_program(NAME FREEMEM STACK 1024 SOURCES tests/dos/free_memory.cpp ${PV_DOS_SERVICES})
+# A program run with only so much memory free.
+pv_dos_program(NAME LEAVEMEM STACK 1024 SOURCES tests/dos/leave_memory.cpp ${PV_DOS_SERVICES})

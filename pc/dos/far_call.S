@@ -14,10 +14,14 @@
 # it, the offset in the low word. Pushes the flags word of regs (with the interrupt
 # flag as it is now), clears the interrupt flag when the call stands for an INT
 # instruction, and calls the handler with the registers of the block; then stores the
-# registers and flags it returned with. FS keeps the stack pointer across the call:
-# DOS and the BIOS are 8086 code and never touch it, and our own handlers give it back.
-# For the same reason the upper halves of the 32-bit registers outlive the call, and
-# only the lower halves of those kept for C++ are saved.
+# registers and flags it returned with. The call's frame is found again through
+# pc_dos_call_frame, whatever the stack pointer and the registers are on return: a
+# handler may return leaving its flags word (DOS's absolute disk services), and a
+# program that DOS runs for us (4Bh) may leave any register changed, FS too. The calls
+# of a program nest, so each keeps the frame of the one it runs inside on its own. The
+# upper halves of the 32-bit registers outlive the call (DOS and the BIOS are 8086 code,
+# our own handlers give them back), so only the lower halves of those kept for C++ are
+# saved.
     .globl pc_dos_call
 pc_dos_call:
     pushw %bp
@@ -27,10 +31,10 @@ pc_dos_call:
     pushw %ds
     pushw %es
     pushw %fs
+    pushw pc_dos_call_frame
     pushl %eax                  # the target, offset first
     pushw %dx                   # the block
-    movw %sp, %ax
-    movw %ax, %fs
+    movw %sp, pc_dos_call_frame
     movw %dx, %si
     pushfw
     popw %ax
@@ -55,16 +59,17 @@ pc_dos_call:
     pushfw
     PUSH_REGISTER_BLOCK
     movw %sp, %si
-    movw %fs, %bp
     movw %ss, %ax
     movw %ax, %ds
     movw %ax, %es
+    movw pc_dos_call_frame, %bp
     movw (%bp), %di
     movw $10, %cx
     cld
     rep movsw
     movw %bp, %sp
     addw $6, %sp
+    popw pc_dos_call_frame
     popw %fs
     popw %es
     popw %ds
@@ -73,6 +78,11 @@ pc_dos_call:
     popw %bx
     popw %bp
     retl
+
+    .section .bss.pc_dos_call_frame, "aw", @nobits
+    .balign 2
+pc_dos_call_frame:
+    .skip 2
 
     .section .text.pc_dos_run_on_stack, "ax"
 

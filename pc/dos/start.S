@@ -1,7 +1,11 @@
 # A .COM program's start. DOS loads the file at PSP:0100h with CS, DS, ES and SS
-# all the program's segment; the linker script puts the entry's jump first. The stack
-# moves to the end of the kept image, the zero-filled data is cleared, and the program
-# runs; should it return, it ends with exit code 0.
+# all the program's segment; the linker script puts the entry's jump first. DOS gives
+# the program the largest free block as long as the file fits in it, which may be less
+# than the image with its zero-filled data and stack: then the program says so and
+# ends with exit code 8 (DOS's own code for too little memory) before it touches
+# anything past the file. Otherwise the stack moves to the end of the kept image, the
+# zero-filled data is cleared, and the program runs; should it return, it ends with
+# exit code 0.
 
     .code16
     .section .start, "ax"
@@ -13,6 +17,11 @@ _start:
     # code.
     .section .text.pc_dos_start, "ax"
 pc_dos_start:
+    movw 2, %ax             # PSP:0002, the segment after the program's block
+    movw %cs, %dx
+    subw %dx, %ax
+    cmpw $__image_paragraphs, %ax
+    jb not_enough_memory
     cli
     movl $__stack_top, %esp
     sti
@@ -29,5 +38,16 @@ pc_dos_start:
     calll pc_dos_program
     movw $0x4C00, %ax
     int $0x21
+
+not_enough_memory:
+    movw $not_enough_memory_text, %dx
+    movb $0x09, %ah
+    int $0x21
+    movw $0x4C08, %ax
+    int $0x21
+
+    .section .rodata.pc_dos_start, "a"
+not_enough_memory_text:
+    .ascii "Not enough memory\r\n$"
 
     .section .note.GNU-stack, "", @progbits

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The seam on a real PC, in DOSBox: its calls, handlers and stacks (SEAMCHK.COM), and a
-# resident program's life (the typist): it stays resident with its installing code
-# left behind, a second copy finds it, and removing it gives all memory back.
+# The seam on a real PC, on a DOS platform: its calls, handlers and stacks (SEAMCHK.COM),
+# a resident program's life (the typist): it stays resident with its installing code
+# left behind, a second copy finds it, and removing it gives all memory back; and a
+# program's start in too little memory.
 # usage: seam_test.sh CASE
 source "$(dirname "$0")/harness.sh"
 
@@ -13,7 +14,7 @@ calls() {
 }
 
 # The typist goes resident, types into the waiting program, and a second copy of it
-# writes the first one's snapshots and removes it: MEM is as before.
+# writes the first one's snapshots and removes it: the largest free block is as before.
 resident_program() {
   dos_drive
   dos_file KEYS.KEY <<'KEYS'
@@ -23,12 +24,32 @@ wait hello
 snap WAITKEY
 key Enter
 KEYS
-  dos_run "MEM >BEFORE.TXT" "TYPIST KEYS.KEY" "MEM >DURING.TXT" "WAITKEY" "TYPIST /D >REMOVED.TXT" "MEM >AFTER.TXT"
+  dos_run "FREEMEM >BEFORE.TXT" "TYPIST KEYS.KEY" "FREEMEM >DURING.TXT" "WAITKEY" "TYPIST /D >REMOVED.TXT" \
+    "FREEMEM >AFTER.TXT"
   grep -q "TYPIST: done" "$drive/REMOVED.TXT" || dos_fail "the typist: $(cat "$drive/REMOVED.TXT")"
   [ "$(cat "$drive/KEYS.TXT")" = "hello<1C0D>" ] || dos_fail "WAITKEY got $(cat "$drive/KEYS.TXT")"
   page_shows "$drive/WAITKEY.SCR" "hello"
   same_file "$drive/BEFORE.TXT" "$drive/AFTER.TXT"
-  if cmp -s "$drive/BEFORE.TXT" "$drive/DURING.TXT"; then dos_fail "MEM shows nothing resident"; fi
+  if cmp -s "$drive/BEFORE.TXT" "$drive/DURING.TXT"; then dos_fail "nothing resident: $(cat "$drive/DURING.TXT")"; fi
+}
+
+# DOS starts a program in a block smaller than its image as long as the file fits:
+# the program says so, ends with exit code 8 and leaves memory as it was. In a block
+# large enough it runs, and the program that started it (LEAVEMEM, which leaves it
+# only so much memory) goes on after it.
+too_little_memory() {
+  dos_drive
+  local image
+  image=$(awk '$2 == "__image_end" { print $1; exit }' "$PV_DOS_DIR/PVSETUP.COM.map")
+  image=$(((image + 15) / 16 * 16))
+  dos_run "FREEMEM >BEFORE.TXT" "LEAVEMEM $((image - 16)) PVSETUP.COM palaver.cnf >SHORT.TXT" \
+    "IF ERRORLEVEL 8 ECHO 8 >CODE.TXT" "FREEMEM >AFTER.TXT" "LEAVEMEM $((image + 1024)) PVSETUP.COM >ENOUGH.TXT" \
+    "FREEMEM >LAST.TXT"
+  [ "$(tr -d '\r' <"$drive/SHORT.TXT")" = "Not enough memory" ] || dos_fail "with too little memory: $(cat "$drive/SHORT.TXT")"
+  [ -f "$drive/CODE.TXT" ] || dos_fail "no exit code 8"
+  same_file "$drive/BEFORE.TXT" "$drive/AFTER.TXT"
+  [ "$(cat "$drive/ENOUGH.TXT")" = "Usage: pvsetup palaver.cnf" ] || dos_fail "with enough memory: $(cat "$drive/ENOUGH.TXT")"
+  same_file "$drive/BEFORE.TXT" "$drive/LAST.TXT"
 }
 
 # Keys pressed on DOSBox's own keyboard come through the keyboard interrupt.

@@ -108,7 +108,10 @@ extern "C" void pc_dos_program() {
   std::array<uint8_t, 127> tail;
   uint8_t length = dos::CommandTail(tail);
   std::string_view line(reinterpret_cast<const char*>(tail.data()), length);
+  // Blanks around the word: FreeDOS's command interpreter leaves the one before a
+  // redirection in the tail.
   while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
   if (line == "/D" || line == "/d") typist::Remove();
   typist::Install(line, stackTop);
 }
