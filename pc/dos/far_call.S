@@ -91,13 +91,15 @@ pc_dos_call_frame:
 # Arguments in EAX, EDX and ECX; top and keep are far addresses, the offset in the low
 # word. Keeps SS:SP at keep (offset first, as DOS keeps a far address) and calls body
 # with interrupts disabled on the stack whose top is top. body ends with
-# pc_dos_return_to_stack, which comes back here as a return.
+# pc_dos_return_to_stack, which comes back here as a return, and leaves behind any call
+# it runs inside: the call frame is again the one before the switch.
     .globl pc_dos_run_on_stack
 pc_dos_run_on_stack:
     pushl %ebp
     pushl %ebx
     pushl %esi
     pushl %edi
+    pushw pc_dos_call_frame
     cli
     movw %dx, %bx
     shrl $16, %edx
@@ -123,6 +125,7 @@ pc_dos_return_to_stack:
     shrl $16, %eax
     movw %ax, %ss
     movzwl %cx, %esp
+    popw pc_dos_call_frame
     popl %edi
     popl %esi
     popl %ebx

@@ -40,8 +40,9 @@ dos_cleanup() {
 trap dos_cleanup EXIT
 
 # A fresh drive C: with the DOS programs and the help file ($drive), and a folder for
-# the simulated PC's run ($sim_drive) with the help file alone.
+# the simulated PC's run ($sim_drive) with the help file alone; the last ones go.
 dos_drive() {
+  [ -z "${dos_root:-}" ] || rm -rf "$dos_root"
   dos_root=$(mktemp -d "${TMPDIR:-/tmp}/pv-dos-XXXXXX")
   drive=$dos_root/c
   sim_drive=$dos_root/sim
