@@ -159,3 +159,30 @@ pv_dos_program(NAME SLOWDATE STACK 1024 SOURCES bench/dos/slow_date.cpp ${PV_DOS
 pv_dos_program(NAME FREEMEM STACK 1024 SOURCES tests/dos/free_memory.cpp ${PV_DOS_SERVICES})
 # A program run with only so much memory free.
 pv_dos_program(NAME LEAVEMEM STACK 1024 SOURCES tests/dos/leave_memory.cpp ${PV_DOS_SERVICES})
+
+# What a sysop gets, in dist/ of the DOS build: the programs, the help file and the
+# README, and the same with a FILE_ID.DIZ beside the README in one ZIP archive, as a
+# board's file areas carry software. The texts are DOS text files.
+set(PV_DOS_DIST ${PV_DOS_DIR}/dist)
+set(PV_DOS_ARCHIVE PVSET${PROJECT_VERSION_MAJOR}${PROJECT_VERSION_MINOR}.ZIP)
+configure_file(dos/FILE_ID.DIZ.in ${PV_DOS_DIR}/FILE_ID.DIZ @ONLY)
+set(pv_dos_dist_files PVSETUP.COM PVSETUP.HLP TALKKEY.COM README.TXT FILE_ID.DIZ)
+add_custom_command(
+  OUTPUT ${PV_DOS_DIST}/${PV_DOS_ARCHIVE}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${PV_DOS_DIST}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PV_DOS_DIST}
+  COMMAND ${CMAKE_COMMAND} -E copy ${PV_DOS_DIR}/PVSETUP.COM ${PV_DOS_DIR}/PVSETUP.HLP ${PV_DOS_DIR}/TALKKEY.COM
+          ${PV_DOS_DIST}
+  COMMAND ${CMAKE_COMMAND} -DFROM=${PROJECT_SOURCE_DIR}/dos/README.TXT -DTO=${PV_DOS_DIST}/README.TXT
+          -P ${PROJECT_SOURCE_DIR}/cmake/DosText.cmake
+  COMMAND ${CMAKE_COMMAND} -DFROM=${PV_DOS_DIR}/FILE_ID.DIZ -DTO=${PV_DOS_DIST}/FILE_ID.DIZ
+          -P ${PROJECT_SOURCE_DIR}/cmake/DosText.cmake
+  COMMAND ${CMAKE_COMMAND} -E chdir ${PV_DOS_DIST}
+          ${CMAKE_COMMAND} -E tar cf ${PV_DOS_ARCHIVE} --format=zip ${pv_dos_dist_files}
+  COMMAND ${CMAKE_COMMAND} -E rm ${PV_DOS_DIST}/FILE_ID.DIZ
+  DEPENDS dos_pvsetup dos_talkkey dos_help ${PV_DOS_DIR}/PVSETUP.COM ${PV_DOS_DIR}/TALKKEY.COM
+          ${PV_DOS_DIR}/PVSETUP.HLP ${PROJECT_SOURCE_DIR}/dos/README.TXT ${PV_DOS_DIR}/FILE_ID.DIZ
+          ${PROJECT_SOURCE_DIR}/cmake/DosText.cmake
+  COMMENT "DOS programs as a sysop gets them: ${PV_DOS_ARCHIVE}"
+  VERBATIM)
+add_custom_target(dos_package ALL DEPENDS ${PV_DOS_DIST}/${PV_DOS_ARCHIVE})
