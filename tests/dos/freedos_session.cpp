@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "pc/sim/keymap.h"
+#include "pc/sim/bios/keymap.h"
 #include "tests/dos/host_load.h"
 #include "tests/dos/key_script.h"
 #include "tests/dos/qemu_pc.h"

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "pc/sim/keyboard.h"
+#include "pc/sim/machine/keyboard.h"
 #include "tests/dos/qmp.h"
 
 namespace freedos {
