@@ -111,14 +111,17 @@ TEST(CommandLine, EditingKeys) {
   }
 }
 
-TEST(CommandLine, AFullLineRingsTheBell) {
+// The bell holds the PC for half a second: a key held down, or a text pasted, past the
+// line's end rings it once, and the keys after it pass at once.
+TEST(CommandLine, KeysPastAFullLineRingTheBellOnceUntilAnotherKeyComes) {
   Session session;
-  session.script.Type("echo " + std::string(122, 'x')).Then([&] {
-    EXPECT_TRUE(session.machine.speaker().tones().empty());
-  });
-  session.script.Type("y").Then([&] { EXPECT_FALSE(session.machine.speaker().tones().empty()); });
-  session.script.Tap(Key::kEsc);
+  auto bells = [&] { return session.machine.speaker().tones().size(); };
+  session.script.Type("echo " + std::string(122, 'x')).Then([&] { EXPECT_EQ(bells(), 0u); });
+  session.script.Type(std::string(200, 'y')).Then([&] { EXPECT_EQ(bells(), 1u); });
+  session.script.Tap(Key::kBackspace).Type("zz").Then([&] { EXPECT_EQ(bells(), 2u); });
+  session.script.Type("\r");
   session.Run();
+  EXPECT_EQ(session.machine.dos().commandsRun(), (std::vector<std::string>{"echo " + std::string(121, 'x') + "z", "exit"}));
 }
 
 TEST(CommandLine, TheScreenShowsTheEditedLineWithTheCursorWhereTheNextKeyGoes) {

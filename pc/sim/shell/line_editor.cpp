@@ -78,21 +78,28 @@ class EditedLine {
 std::string LineEditor::Read() {
   EditedLine line;
   size_t recalled = history_.size();  // the line of the history on show; its size for a new one
+  // The bell rings for the first key that finds the line full, not for each one after
+  // it: the bell holds the PC for half a second, so a key held down or a pasted text
+  // would otherwise queue up a bell for every key and take minutes to pass.
+  bool rungFull = false;
   while (true) {
     uint16_t key = ReadKey();
     auto character = static_cast<uint8_t>(key);
     uint8_t scan = static_cast<uint8_t>(key >> 8);
+    bool typesIntoFullLine = character >= 0x20 && character != 0x7F && line.text().size() >= kLongest;
+    if (typesIntoFullLine) {
+      if (!rungFull) Print("\a");
+      rungFull = true;
+      continue;
+    }
+    rungFull = false;
     if (character == kEnter) break;
     if (character == kBackspace) {
       if (line.at() > 0) line.Erase(line.at() - 1);
     } else if (character == kEsc) {
       line.Replace({});
     } else if (character >= 0x20 && character != 0x7F) {
-      if (line.text().size() < kLongest) {
-        line.Insert(static_cast<char>(character));
-      } else {
-        Print("\a");
-      }
+      line.Insert(static_cast<char>(character));
     } else if (character == 0) {
       switch (scan) {
         case kLeft: line.MoveTo(line.at() == 0 ? 0 : line.at() - 1); break;

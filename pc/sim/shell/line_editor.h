@@ -4,7 +4,8 @@
 // the cursor; Backspace and Del take a character back; Left, Right, Home and End move;
 // Esc clears the line; Up and Down bring back the lines typed before, F3 the last one.
 // Ctrl+C is DOS's: the read gives up, and the interpreter starts afresh at its prompt.
-// A line holds 127 characters, as DOS's buffer for it does.
+// A line holds 127 characters, as DOS's buffer for it does; the keys typed past its end
+// are dropped, with one bell until another key comes.
 #pragma once
 
 #include <cstddef>
