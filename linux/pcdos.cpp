@@ -9,6 +9,7 @@
 #include "host/host_pc.h"
 #include "host/installed_help_file.h"
 #include "host/installed_program.h"
+#include "terminal/function_key_prefix.h"
 #include "terminal/run_on_terminal.h"
 #include "pc/dos.h"
 #include "pc/sim/dos/dos.h"
@@ -19,13 +20,14 @@ namespace {
 // The session's first line on the PC's screen, with the keys that stand in for the
 // function keys a terminal may keep for itself.
 constexpr std::string_view kBanner =
-    "pcdos - this folder is drive C:.  F10: also Esc 0 (F1-F9: Esc 1-9).  EXIT ends.\r\n";
+    "pcdos - this folder is drive C:.  F1-F10: also Ctrl+F then 1-9, 0.  EXIT ends.\r\n";
 static_assert(kBanner.size() - 2 < 80, "one row of the screen");
 
 constexpr const char* kUsage =
     "Usage: pcdos\n"
     "A DOS session in this terminal, with the current folder as drive C: and TALKKEY,\n"
-    "PVSETUP, BOARD and CHATREQ on its path. EXIT ends it. See pcdos(1).\n";
+    "PVSETUP, BOARD and CHATREQ on its path. EXIT ends it. See pcdos(1).\n"
+    "\n";
 
 void Session() {
   dos::WriteStdout(kBanner);
@@ -41,7 +43,9 @@ int main(int argc, char** argv) {
       return 0;
     }
     bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
-    std::fputs(kUsage, help ? stdout : stderr);
+    std::FILE* answer = help ? stdout : stderr;
+    std::fputs(kUsage, answer);
+    std::fwrite(host::kFunctionKeyPrefixHelp.data(), 1, host::kFunctionKeyPrefixHelp.size(), answer);
     return help ? 0 : 2;
   }
   sim::Machine machine(host::OptionsAtLocalTime());

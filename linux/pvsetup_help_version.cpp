@@ -6,6 +6,7 @@
 
 #include "host/installed_help_file.h"
 #include "host/installed_program.h"
+#include "terminal/function_key_prefix.h"
 
 namespace host {
 namespace {
@@ -26,8 +27,9 @@ void PrintHelp() {
       "\n"
       "F1 shows help on the field at the cursor from PVSETUP.HLP in the current folder,\n"
       "or else from %s.\n"
+      "%.*s"
       "See pvsetup(1) for the keys, the files and the environment.\n",
-      helpFile.c_str());
+      helpFile.c_str(), static_cast<int>(kFunctionKeyPrefixHelp.size()), kFunctionKeyPrefixHelp.data());
 }
 
 }  // namespace

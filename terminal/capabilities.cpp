@@ -9,6 +9,11 @@ TerminalCapabilities TerminalCapabilities::OfLoadedTerminal() {
   t.enterScreen = TerminfoString("smcup");
   t.leaveScreen = TerminfoString("rmcup");
   t.clear = TerminfoString("clear");
+  t.pasteOn = TerminfoString("BE");
+  t.pasteOff = TerminfoString("BD");
+  t.pasteStart = TerminfoString("PS");
+  t.pasteEnd = TerminfoString("PE");
+  if (t.pasteStart.empty() || t.pasteEnd.empty()) t.pasteOn = t.pasteOff = "";  // a paste we could not tell apart
   t.hideCursor = TerminfoString("civis");
   t.showCursor = TerminfoString("cnorm");
   t.veryVisibleCursor = TerminfoString("cvvis");

@@ -12,6 +12,10 @@ struct TerminalCapabilities {
   // Taking the screen and giving it back (the alternate screen).
   std::string enterScreen, leaveScreen;  // smcup, rmcup
   std::string clear;                     // clear: blank in the colours in force, cursor home
+  // Pastes told apart from typing (bracketed paste): on and off, and the strings that
+  // come before and after a pasted text. Empty where the terminal has none.
+  std::string pasteOn, pasteOff;     // BE, BD
+  std::string pasteStart, pasteEnd;  // PS, PE
   // The cursor: hidden, normal, very visible; its style (DECSCUSR) with the style's
   // number, and back to the terminal's own.
   std::string hideCursor, showCursor, veryVisibleCursor;  // civis, cnorm, cvvis

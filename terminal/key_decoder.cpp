@@ -21,8 +21,10 @@ size_t SequenceLength(std::string_view bytes) {
 
 }  // namespace
 
-KeyDecoder::Decoded KeyDecoder::Decode(std::string_view bytes, bool complete) const {
+KeyDecoder::Decoded KeyDecoder::Decode(std::string_view bytes, bool complete, bool pasting) const {
   if (bytes.empty()) return {};
+  if (pasting) return DecodePasted(bytes, complete);
+  if (!paste_.start.empty() && bytes.starts_with(paste_.start)) return {paste_.start.size(), std::nullopt, true};
   KeyTable::Match match = table_.Find(bytes);
   if (match.longer && !complete) return {};
   if (match.key) return {match.length, match.key};
@@ -60,6 +62,23 @@ KeyDecoder::Decoded KeyDecoder::DecodeCharacter(std::string_view bytes, bool com
   std::optional<uint8_t> byte = Cp437Of(typed.character);
   if (!byte) return {typed.length, std::nullopt};
   return {typed.length, HostKey::Typed(*byte)};
+}
+
+KeyDecoder::Decoded KeyDecoder::DecodePasted(std::string_view bytes, bool complete) const {
+  if (bytes.starts_with(paste_.end)) return {paste_.end.size(), std::nullopt, false};
+  if (!complete && paste_.end.starts_with(bytes)) return {};
+  switch (bytes[0]) {
+    case '\r':
+      // CR LF is one line end, and may come in two reads.
+      if (bytes.size() == 1 && !complete) return {};
+      return {bytes.starts_with("\r\n") ? 2u : 1u, HostKey::Named(sim::Key::kEnter), true};
+    case '\n': return {1, HostKey::Named(sim::Key::kEnter), true};
+    case '\t': return {1, HostKey::Named(sim::Key::kTab), true};
+    default: break;
+  }
+  Decoded typed = DecodeCharacter(bytes, complete);
+  typed.pasting = true;
+  return typed;
 }
 
 }  // namespace host

@@ -29,8 +29,7 @@ void EndBy(int signal) {
 }
 
 // Runs `run` with the terminal as the machine's screen and keyboard. A single program's
-// standard output is printed afterwards; a session's stays on its screen, and its keys
-// take Esc then a digit for a function key.
+// standard output is printed afterwards; a session's stays on its screen.
 int Present(std::string_view name, sim::Machine& machine, const std::function<int()>& run, bool session) {
   std::setlocale(LC_CTYPE, "");
   int exitCode = 1;
@@ -39,7 +38,7 @@ int Present(std::string_view name, sim::Machine& machine, const std::function<in
   {
     SpeakerSound sound;
     machine.speaker().SetListener([&sound](uint32_t frequencyHz) { sound.Play(frequencyHz); });
-    Terminal terminal(machine, session);
+    Terminal terminal(machine);
     try {
       exitCode = run();
     } catch (const EndedBySignal& ended) {

@@ -16,8 +16,8 @@ namespace host {
 int RunOnTerminal(std::string_view name, sim::Machine& machine, const sim::Program& program, std::string_view tail);
 
 // A whole DOS session: `shell` as the primary command shell ("/P") until it ends. What it
-// wrote stays on the screen it was written to and is not printed again; Esc then a
-// digit is a function key (see AddEscapeDigitKeys). Failures and signals as above.
+// wrote stays on the screen it was written to and is not printed again. Failures and
+// signals as above.
 int RunSessionOnTerminal(std::string_view name, sim::Machine& machine, const sim::Program& shell);
 
 }  // namespace host

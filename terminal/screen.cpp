@@ -52,17 +52,18 @@ TerminalScreen::~TerminalScreen() {
 }
 
 void TerminalScreen::Take() {
-  std::string farewell = PagePainter(capabilities_, unicode_).Release() + capabilities_.leaveScreen;
+  std::string farewell =
+      PagePainter(capabilities_, unicode_).Release() + capabilities_.pasteOff + capabilities_.leaveScreen;
   rescue_.emplace(farewell, found_);
   SetModes(RawModes(found_));
-  Write(capabilities_.enterScreen + capabilities_.readyLineDrawing);
+  Write(capabilities_.enterScreen + capabilities_.readyLineDrawing + capabilities_.pasteOn);
   taken_ = true;
   Resize();
 }
 
 void TerminalScreen::Leave(std::string_view farewell) {
   if (!taken_) return;
-  Write(std::string(farewell) + capabilities_.leaveScreen);
+  Write(std::string(farewell) + capabilities_.pasteOff + capabilities_.leaveScreen);
   SetModes(found_);
   rescue_.reset();
   taken_ = false;

@@ -1,6 +1,6 @@
 // The user's terminal taken over for the PC's screen: its modes raw (every key reaches
-// the PC, Ctrl+C too; nothing echoed; output as written), the alternate screen, and
-// given back as it was found. Written to through terminfo's strings (see PagePainter);
+// the PC, Ctrl+C too; nothing echoed; output as written), the alternate screen, pastes
+// bracketed where the terminal can, and given back as it was found. Written to through terminfo's strings (see PagePainter);
 // curses itself is not used, so nothing resets the colours between frames.
 #pragma once
 

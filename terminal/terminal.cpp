@@ -12,7 +12,7 @@
 
 #include "terminal/cursor_look.h"
 #include "terminal/ended_by_signal.h"
-#include "terminal/escape_digit_keys.h"
+#include "terminal/function_key_prefix.h"
 #include "terminal/key_typist.h"
 #include "terminal/terminfo_keys.h"
 #include "pc/sim/bios/data_area.h"
@@ -57,9 +57,8 @@ uint64_t NextSecondOfTheDay(sim::Machine& machine) {
 
 }  // namespace
 
-Terminal::Terminal(sim::Machine& machine, bool escapeDigits)
+Terminal::Terminal(sim::Machine& machine)
     : machine_(machine),
-      escapeDigits_(escapeDigits),
       clock_(machine.Now()),
       lockKeys_(STDIN_FILENO),
       escapeDelay_(EscapeDelay()) {
@@ -90,13 +89,19 @@ void Terminal::TakeOver() {
   painter_ = std::make_unique<PagePainter>(screen_->capabilities(), screen_->unicode());
   KeyTable keys = KeyTable::CommonForms();
   AddTerminfoKeys(keys);
-  if (escapeDigits_) AddEscapeDigitKeys(keys);
-  decoder_.emplace(std::move(keys), screen_->unicode());
+  AddFunctionKeyPrefix(keys);
+  const TerminalCapabilities& terminal = screen_->capabilities();
+  PasteMarks paste;
+  if (!terminal.pasteOn.empty()) paste = {terminal.pasteStart, terminal.pasteEnd};
+  decoder_.emplace(std::move(keys), screen_->unicode(), std::move(paste));
 }
 
 void Terminal::WaitForKey(sim::Machine&) {
   if (!screen_) TakeOver();
   lockKeys_.Show(machine_);
+  // What the terminal has sent already is taken in first, so that a Ctrl+C typed after
+  // a long paste is seen while the paste is still being typed.
+  Await(Clock::now());
   if (!TypeKeys()) {
     Render();
     Await(clock_.When(NextSecondOfTheDay(machine_)));
@@ -126,9 +131,11 @@ void Terminal::Render() {
 }
 
 void Terminal::Await(Clock::time_point deadline) {
-  if (!input_.empty()) deadline = std::min(deadline, lastInput_ + RestOfKeyWait());
+  std::optional<std::chrono::milliseconds> restOfKey = RestOfKeyWait();
+  if (!input_.empty() && restOfKey) deadline = std::min(deadline, lastInput_ + *restOfKey);
   auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_->fd(), POLLIN, 0}};
+  short wanted = keys_.size() < kMostKeysWaiting ? POLLIN : 0;
+  pollfd watched[2] = {{STDIN_FILENO, wanted, 0}, {signals_->fd(), POLLIN, 0}};
   int ready = poll(watched, 2, static_cast<int>(std::max<int64_t>(left, 0)));
   if (ready < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "poll");
   if (ready > 0 && watched[1].revents) HandleSignals();
@@ -148,17 +155,25 @@ void Terminal::ReadInput() {
 }
 
 void Terminal::DecodeInput() {
-  bool complete = Clock::now() >= lastInput_ + RestOfKeyWait();
+  std::optional<std::chrono::milliseconds> restOfKey = RestOfKeyWait();
+  bool complete = restOfKey && Clock::now() >= lastInput_ + *restOfKey;
   while (!input_.empty()) {
-    KeyDecoder::Decoded decoded = decoder_->Decode(input_, complete);
+    KeyDecoder::Decoded decoded = decoder_->Decode(input_, complete, pasting_);
     if (decoded.length == 0) break;
     input_.erase(0, decoded.length);
-    if (decoded.key) keys_.push_back(*decoded.key);
+    if (decoded.key) Queue(*decoded.key, pasting_);
+    pasting_ = decoded.pasting;
   }
 }
 
-std::chrono::milliseconds Terminal::RestOfKeyWait() const {
-  return escapeDigits_ && input_ == "\x1b" ? std::max(kEscapeDigitWait, escapeDelay_) : escapeDelay_;
+void Terminal::Queue(const HostKey& key, bool pasted) {
+  if (!pasted && key == HostKey::Typed('c').Ctrl()) std::erase_if(keys_, [](const WaitingKey& waiting) { return waiting.pasted; });
+  keys_.push_back({key, pasted});
+}
+
+std::optional<std::chrono::milliseconds> Terminal::RestOfKeyWait() const {
+  if (input_ == kFunctionKeyPrefix) return std::nullopt;
+  return escapeDelay_;
 }
 
 void Terminal::HandleSignals() {
@@ -198,7 +213,7 @@ bool Terminal::TypeKeys() {
   bool typed = false;
   sim::KeyboardController& keyboard = machine_.keyboard();
   while (!keys_.empty() && keyboard.Idle() && KeyBufferRoom(machine_) > 0) {
-    TypeKey(machine_, keys_.front());
+    TypeKey(machine_, keys_.front().key);
     keys_.pop_front();
     machine_.DeliverInterrupts();
     typed = true;

@@ -10,6 +10,12 @@
 // other signal whose default ends the program comes out of the wait as EndedBySignal
 // (a fault gives the terminal back from its handler: see TerminalRescue). While the
 // terminal is too small for the page, the keys typed wait until it is large enough.
+//
+// A pasted text is typed as fast as the PC takes its keys, never faster than the BIOS's
+// key buffer has room for; at most kMostKeysWaiting keys wait on the host, and the
+// terminal is read no further until they are fewer, so a paste of any size costs a
+// bounded amount of memory. Ctrl+C typed during a paste drops the pasted keys that
+// still wait, and goes to the PC next.
 #pragma once
 
 #include <chrono>
@@ -31,8 +37,9 @@ namespace host {
 
 class Terminal : public sim::Idler {
  public:
-  // With `escapeDigits`, Esc then a digit is a function key (see AddEscapeDigitKeys).
-  explicit Terminal(sim::Machine& machine, bool escapeDigits = false);
+  static constexpr size_t kMostKeysWaiting = 1 << 16;
+
+  explicit Terminal(sim::Machine& machine);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -52,16 +59,22 @@ class Terminal : public sim::Idler {
   void Await(Clock::time_point deadline);
   void ReadInput();
   void DecodeInput();
+  void Queue(const HostKey& key, bool pasted);
   void HandleSignals();
   void Stop();
   // Types the keys that came, as many as the BIOS's key buffer takes; true if any.
   bool TypeKeys();
   void CatchUp();
-  // How long the input waits for the rest of a key that it may be the start of.
-  std::chrono::milliseconds RestOfKeyWait() const;
+  // How long the input waits for the rest of a key that it may be the start of; none
+  // after the function key prefix, whose digit may come whenever it likes.
+  std::optional<std::chrono::milliseconds> RestOfKeyWait() const;
+
+  struct WaitingKey {
+    HostKey key;
+    bool pasted;
+  };
 
   sim::Machine& machine_;
-  bool escapeDigits_;
   WallClock clock_;
   LockKeys lockKeys_;
   std::unique_ptr<SignalPipe> signals_;
@@ -70,8 +83,9 @@ class Terminal : public sim::Idler {
   std::unique_ptr<PagePainter> painter_;
   std::optional<KeyDecoder> decoder_;
   std::string input_;
+  bool pasting_ = false;
   Clock::time_point lastInput_;
-  std::deque<HostKey> keys_;
+  std::deque<WaitingKey> keys_;
 };
 
 }  // namespace host

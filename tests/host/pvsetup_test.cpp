@@ -102,6 +102,21 @@ TEST_F(Pvsetup, TypicalRunSavesTheNewValues) {
   EXPECT_EQ(lines[2], "Sysop");
 }
 
+// For terminals that keep F1 for their own help: Ctrl+F then 1, the digit as late as it
+// comes; Esc then closes the help without waiting for a digit.
+TEST_F(Pvsetup, CtrlFThenADigitIsAFunctionKey) {
+  Start();
+  Keys({"1"});
+  ASSERT_TRUE(tmux_->WaitForText("Default chat screen type         : 1")) << tmux_->Screen();
+  tmux_->SendKeys({"C-f"});
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  tmux_->SendKeys({"1"});
+  ASSERT_TRUE(tmux_->WaitForText("Press ESC to exit help")) << tmux_->Screen();
+  tmux_->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux_->WaitForNoText("Press ESC to exit help")) << tmux_->Screen();
+  EXPECT_TRUE(tmux_->WaitForText("Default chat screen type         : 1")) << "the digit went to the help, not the field";
+}
+
 TEST_F(Pvsetup, ALongPathLoadsEditsAndSaves) {
   std::string folder = (directory_.path() / "bulletin-board-with-a-long-name" / "chat-door-settings").string();
   std::filesystem::create_directories(folder);

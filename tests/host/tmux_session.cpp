@@ -93,6 +93,11 @@ void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
 
 void TmuxSession::Type(std::string_view text) { Tmux({"send-keys", "-l", std::string(text)}); }
 
+void TmuxSession::Paste(std::string_view text) {
+  Tmux({"set-buffer", "-b", "pasted", "--", std::string(text)});
+  Tmux({"paste-buffer", "-p", "-d", "-b", "pasted"});
+}
+
 void TmuxSession::Resize(int width, int height) {
   Tmux({"resize-window", "-x", std::to_string(width), "-y", std::to_string(height)});
 }

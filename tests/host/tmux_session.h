@@ -30,6 +30,9 @@ class TmuxSession {
   void SendKeys(const std::vector<std::string>& keys);
   // Text typed as it stands (UTF-8).
   void Type(std::string_view text);
+  // Text pasted as a terminal pastes it: marked as a paste where the program asked for
+  // that (bracketed paste), its line feeds sent as carriage returns.
+  void Paste(std::string_view text);
   void Resize(int width, int height);
   // From now on, every byte the programs in the pane write to the terminal is added to
   // the file.

@@ -2,8 +2,10 @@
 // sysop sees and types, from the banner to EXIT, which gives the terminal back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/host/tmux_session.h"
@@ -24,7 +26,7 @@ class Pcdos : public testing::Test {
   void Start() {
     tmux_->Run("cd " + ShellQuoted(directory_.path().string()) + "; echo 'the shell was here'; " +
                Reporting("env LC_ALL=C.UTF-8 TERM=tmux-256color " + ShellQuoted(PCDOS)));
-    ASSERT_TRUE(tmux_->WaitForText("F10: also Esc 0 (F1-F9: Esc 1-9).  EXIT ends.")) << tmux_->Screen();
+    ASSERT_TRUE(tmux_->WaitForText("F1-F10: also Ctrl+F then 1-9, 0.  EXIT ends.")) << tmux_->Screen();
     ASSERT_TRUE(tmux_->WaitForText("C:\\>")) << tmux_->Screen();
   }
 
@@ -59,10 +61,13 @@ TEST_F(Pcdos, TheFolderIsDriveCAndBoardAndChatreqRunThere) {
   tmux_->Type("PAGE");
   tmux_->SendKeys({"Enter"});
   EXPECT_TRUE(tmux_->WaitForText("Received: PAGE")) << tmux_->Screen();
-  // Without the chooser the host has F10 to itself, pressed as F10 or as Esc then 0.
+  // Without the chooser the host has F10 to itself. Ctrl+F then a digit is a function
+  // key however late the digit comes.
   tmux_->SendKeys({"F10"});
   EXPECT_TRUE(tmux_->WaitForText("F10: the sysop asks for a chat")) << tmux_->Screen();
-  tmux_->SendKeys({"Escape", "5"});
+  tmux_->SendKeys({"C-f"});
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  tmux_->SendKeys({"5"});
   EXPECT_TRUE(tmux_->WaitForText("Reading the user file USERS")) << tmux_->Screen();
   EXPECT_TRUE(tmux_->WaitForText("No USERS file here")) << tmux_->Screen();
   tmux_->SendKeys({"Escape"});
@@ -82,7 +87,7 @@ TEST_F(Pcdos, TalkkeyPopsUpOverTheBoardHostAndTypesPage) {
 
   Command("board");
   ASSERT_TRUE(tmux_->WaitForText("F10 Sysop chat")) << tmux_->Screen();
-  for (const std::vector<std::string>& f10 : {std::vector<std::string>{"F10"}, std::vector<std::string>{"Escape", "0"}}) {
+  for (const std::vector<std::string>& f10 : {std::vector<std::string>{"F10"}, std::vector<std::string>{"C-f", "0"}}) {
     tmux_->SendKeys(f10);
     ASSERT_TRUE(tmux_->WaitForText("(SPACE) toggles chat program (ENTER) to begin (ESC) aborts")) << tmux_->Screen();
     tmux_->SendKeys({"Enter"});
@@ -100,6 +105,32 @@ TEST_F(Pcdos, TalkkeyPopsUpOverTheBoardHostAndTypesPage) {
   EXPECT_TRUE(tmux_->WaitForText("Chat request: Y (chatFlag at 0040:00F8 is 89)")) << tmux_->Screen();
   Command("talkkey /U");
   EXPECT_TRUE(tmux_->WaitForText(" uninstalled")) << tmux_->Screen();
+  Exit();
+}
+
+// A text pasted past the end of the command line: the line keeps what it holds and the
+// session answers the next command at once; Ctrl+C ends a line while a paste is still
+// being typed.
+TEST_F(Pcdos, APasteLongerThanTheCommandLineLeavesTheSessionAnswering) {
+  Start();
+  tmux_->Paste("echo " + std::string(995, 'x'));
+  tmux_->SendKeys({"Enter"});
+  auto hasRow = [this](const std::string& wanted) {
+    return tmux_->WaitFor([&](const std::string&) {
+      for (const std::string& row : tmux_->Rows())
+        if (row == wanted) return true;
+      return false;
+    });
+  };
+  EXPECT_TRUE(hasRow(std::string(42, 'x'))) << "the echo of 122 x's, on a row of 80 and one of 42\n" << tmux_->Screen();
+  Command("echo done");
+  EXPECT_TRUE(hasRow("done")) << tmux_->Screen();
+
+  tmux_->Paste(std::string(5000, 'y'));
+  tmux_->SendKeys({"C-c"});
+  EXPECT_TRUE(hasRow(std::string(51, 'y') + "^C")) << tmux_->Screen();
+  Command("echo still here");
+  EXPECT_TRUE(hasRow("still here")) << tmux_->Screen();
   Exit();
 }
 
