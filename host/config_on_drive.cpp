@@ -31,6 +31,20 @@ std::string DosCharacters(std::string_view part, bool& changed) {
 
 std::string DriveName(const EditedFile& file) { return DosShortName(NameOf(file.path)); }
 
+// The file's contents as the drive holds them: each LF that no CR comes before gets one.
+std::optional<std::string> DriveContents(const EditedFile& file) {
+  if (!file.contents) return std::nullopt;
+  std::string dos;
+  dos.reserve(file.contents->size());
+  char previous = 0;
+  for (char c : *file.contents) {
+    if (c == '\n' && previous != '\r') dos.push_back('\r');
+    dos.push_back(c);
+    previous = c;
+  }
+  return dos;
+}
+
 }  // namespace
 
 std::string DosShortName(std::string_view hostName) {
@@ -44,16 +58,18 @@ std::string DosShortName(std::string_view hostName) {
   return extension.empty() ? base : base + "." + extension.substr(0, 3);
 }
 
+bool HasUnixLineEnds(const EditedFile& file) { return DriveContents(file) != file.contents; }
+
 std::string HandToDos(sim::Machine& machine, const EditedFile& file) {
   sim::MemoryDrive& drive = machine.dos().files().MountMemoryDrive(kDrive);
-  if (file.contents) drive.Put(DriveName(file), *file.contents);
+  if (std::optional<std::string> contents = DriveContents(file)) drive.Put(DriveName(file), *contents);
   return std::string{kDrive, ':', '\\'} + DriveName(file);
 }
 
 int SaveBack(sim::Machine& machine, const EditedFile& file, int exitCode) {
   const sim::MemoryDrive* drive = machine.dos().files().memoryDrive();
   std::optional<std::string> saved = drive ? drive->Contents(DriveName(file)) : std::nullopt;
-  if (!saved || saved == file.contents) return exitCode;
+  if (!saved || saved == DriveContents(file)) return exitCode;
   std::string failure = ReplaceFile(file.path, *saved);
   if (failure.empty()) return exitCode;
   std::string rescue = KeepCopy(file.path, *saved, kRescueSuffix);

@@ -3,6 +3,8 @@
 // so that any path the user gives works however long it is; when the program has left
 // other contents there, the host saves them to the user's file as careful editors do.
 // The help file is still looked for in the current folder, on the PC's own drive.
+// Lines that end in LF alone (a file edited on Linux, or carried by git) end in CR LF on
+// the drive, as DOS and the chat program read them; any other file goes over exactly.
 #pragma once
 
 #include <string>
@@ -17,6 +19,9 @@ namespace host {
 // take in a name left out, and a name that had to change or to be cut, cut to six
 // characters and "~1" ("palaver.cnf" is PALAVER.CNF, "palaver.conf" PALAVE~1.CON).
 std::string DosShortName(std::string_view hostName);
+
+// Whether the file has lines that end in LF alone, which a save writes with CR LF.
+bool HasUnixLineEnds(const EditedFile& file);
 
 // Puts the file's contents on the drive; the path to give the program.
 std::string HandToDos(sim::Machine& machine, const EditedFile& file);

@@ -16,12 +16,13 @@ constexpr std::string_view kHelpFile = kEditorHelpFile;
 void PrintHelp() {
   std::string helpFile = DataFile(kHelpFile).value_or(DataFolder() / kHelpFile).string();
   std::printf(
-      "Usage: pvsetup PATH\n"
+      "Usage: pvsetup [--] PATH\n"
       "Edit the configuration file of the Palaver chat add-on (palaver.cnf) full screen,\n"
       "on a simulated IBM PC shown in this terminal, which must be at least 80 x 25.\n"
       "\n"
       "  PATH       the configuration file; defaults are shown when it does not exist,\n"
       "             and it is written only when you end with choice 3 and answer Y\n"
+      "  --         end the options: a PATH after it may begin with -\n"
       "  --help     show this help and end\n"
       "  --version  show the version and end\n"
       "\n"
@@ -35,15 +36,17 @@ void PrintHelp() {
 }  // namespace
 
 std::optional<int> AnswerHelpOrVersion(int argc, char** argv) {
-  if (argc < 2) return std::nullopt;
-  std::string_view option = argv[1];
-  if (option == "--help") {
-    PrintHelp();
-    return 0;
-  }
-  if (option == "--version") {
-    PrintVersion("pvsetup");
-    return 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view option = argv[i];
+    if (option == "--") break;
+    if (option == "--help") {
+      PrintHelp();
+      return 0;
+    }
+    if (option == "--version") {
+      PrintVersion("pvsetup");
+      return 0;
+    }
   }
   return std::nullopt;
 }

@@ -6,11 +6,16 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/config_on_drive.h"
 
 namespace host {
 namespace {
 
 constexpr int kUsageError = 2, kRefused = 1;
+constexpr const char* kUsage = "Usage: pvsetup [--] palaver.cnf\n";
 constexpr char kCtrlC = 0x03;
 
 termios keptSettings;
@@ -50,20 +55,43 @@ bool KeyToGoOn() {
 }  // namespace
 
 std::variant<EditedFile, int> FileToEdit(int argc, char** argv) {
-  if (argc != 2 || argv[1][0] == '\0') {
-    if (argc > 2) std::fputs("pvsetup: one configuration file at a time; put a name with blanks in quotes\n", stderr);
-    std::fputs("Usage: pvsetup palaver.cnf\n", stderr);
+  // Options end at "--", so that a file's name may begin with "-" after it.
+  std::vector<std::string> paths;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (options && argument == "--") {
+      options = false;
+    } else if (options && argument.starts_with('-')) {
+      std::fprintf(stderr, "pvsetup: %s is not an option; give a file whose name begins with - after --\n", argv[i]);
+      std::fputs(kUsage, stderr);
+      return kUsageError;
+    } else {
+      paths.emplace_back(argument);
+    }
+  }
+  if (paths.size() != 1 || paths[0].empty()) {
+    if (paths.size() > 1) std::fputs("pvsetup: one configuration file at a time; put a name with blanks in quotes\n", stderr);
+    std::fputs(kUsage, stderr);
     return kUsageError;
   }
-  std::variant<EditedFile, std::string> found = FindEditedFile(argv[1]);
+  const char* named = paths[0].c_str();
+  std::variant<EditedFile, std::string> found = FindEditedFile(paths[0]);
   if (const std::string* refusal = std::get_if<std::string>(&found)) {
     std::fprintf(stderr, "pvsetup: %s\n", refusal->c_str());
     return kRefused;
   }
   EditedFile& file = std::get<EditedFile>(found);
-  if (std::string obstacle = SaveObstacle(file); !obstacle.empty()) {
-    std::fprintf(stderr, "pvsetup: %s cannot be saved: %s\n", argv[1], obstacle.c_str());
-    std::fputs("Press a key to go on (a save then makes a rescue file), or Ctrl-C to stop.", stderr);
+  std::string obstacle = SaveObstacle(file);
+  if (!obstacle.empty()) std::fprintf(stderr, "pvsetup: %s cannot be saved: %s\n", named, obstacle.c_str());
+  bool unixLineEnds = HasUnixLineEnds(file);
+  if (unixLineEnds)
+    std::fprintf(stderr, "pvsetup: %s has lines that end in LF alone; a save writes them with CR LF, as the chat program reads them\n",
+                 named);
+  if (!obstacle.empty() || unixLineEnds) {
+    std::fputs(obstacle.empty() ? "Press a key to go on, or Ctrl-C to stop."
+                                : "Press a key to go on (a save then makes a rescue file), or Ctrl-C to stop.",
+               stderr);
     std::fflush(stderr);
     if (!KeyToGoOn()) return kRefused;
   }

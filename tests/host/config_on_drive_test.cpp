@@ -111,6 +111,23 @@ TEST_F(ConfigOnDrive, AFileLeftAsItWasIsNotWritten) {
   EXPECT_EQ(TempDirectory::Read("palaver.cnf"), kOldFile);
 }
 
+// A file edited on Linux: read line by line, saved with CR LF, left as it was unless saved.
+TEST_F(ConfigOnDrive, LinesThatEndInLineFeedAloneAreReadAndSavedWithCrLf) {
+  const std::string unix = "3\n1\nUnix Sysop\n";
+  TempDirectory::Write("palaver.cnf", unix);
+  EXPECT_TRUE(host::HasUnixLineEnds(std::get<host::EditedFile>(host::FindEditedFile("palaver.cnf"))));
+  EXPECT_EQ(Edit("palaver.cnf", false), 0);
+  EXPECT_EQ(loaded.screenType, 3);
+  EXPECT_EQ(loaded.sysopName, "Unix Sysop");
+  EXPECT_EQ(TempDirectory::Read("palaver.cnf"), unix) << "not saved, not touched";
+  EXPECT_EQ(Edit("palaver.cnf"), 0);
+  std::string saved = TempDirectory::Read("palaver.cnf");
+  EXPECT_TRUE(saved.starts_with("3\r\n1\r\nNight Owl\r\n")) << saved;
+  EXPECT_FALSE(host::HasUnixLineEnds(std::get<host::EditedFile>(host::FindEditedFile("palaver.cnf"))));
+  TempDirectory::Write("dos.cnf", kOldFile);
+  EXPECT_FALSE(host::HasUnixLineEnds(std::get<host::EditedFile>(host::FindEditedFile("dos.cnf"))));
+}
+
 TEST_F(ConfigOnDrive, ASaveThatFailsKeepsTheSettingsInARescueFileAndSaysWhere) {
   std::filesystem::create_directories("bbs");
   std::filesystem::create_directories("home");

@@ -53,7 +53,7 @@ TEST_F(Installed, TheProgramsTheHelpFileAndTheManualPagesAreInPlace) {
 
 TEST_F(Installed, HelpAndVersionAnswerAsLinuxProgramsDo) {
   std::string help = Output({Program(), "--help"});
-  EXPECT_TRUE(help.starts_with("Usage: pvsetup PATH\n")) << help;
+  EXPECT_TRUE(help.starts_with("Usage: pvsetup [--] PATH\n")) << help;
   EXPECT_NE(help.find("  --version  show the version and end\n"), std::string::npos) << help;
   EXPECT_NE(help.find((prefix_ / "share" / "palaver-setup" / "PVSETUP.HLP").string()), std::string::npos) << help;
   EXPECT_EQ(Output({Program(), "--version"}), "pvsetup (Palaver set-up) 2.1.0\n");

@@ -6,6 +6,7 @@
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -117,6 +118,28 @@ TEST_F(Pvsetup, CtrlFThenADigitIsAFunctionKey) {
   EXPECT_TRUE(tmux_->WaitForText("Default chat screen type         : 1")) << "the digit went to the help, not the field";
 }
 
+// A file edited on Linux, whose name begins with a dash: given after --, read line by
+// line, and saved with CR LF once the user has been told.
+TEST_F(Pvsetup, AFileWithUnixLineEndsIsToldOfThenReadAndSavedWithCrLf) {
+  TempDirectory::Write("-unix.cnf", "3\n1\nUnix Sysop\n");
+  tmux_->Run(Reporting("env LC_ALL=C.UTF-8 TERM=tmux-256color " + ShellQuoted(PVSETUP) + " -- -unix.cnf"));
+  ASSERT_TRUE(tmux_->WaitForText("pvsetup: -unix.cnf has lines that end in LF alone; a save writes them with CR LF"))
+      << tmux_->Screen();
+  ASSERT_TRUE(tmux_->WaitForText("Press a key to go on, or Ctrl-C to stop.")) << tmux_->Screen();
+  tmux_->SendKeys({"Space"});
+  ASSERT_TRUE(tmux_->WaitForText("(1) Edit Palaver configuration parameters.")) << tmux_->Screen();
+  Keys({"1"});
+  ASSERT_TRUE(tmux_->WaitForText("Default chat screen type         : 3")) << tmux_->Screen();
+  EXPECT_TRUE(tmux_->WaitForText("Name to display for Sysop        : Unix Sysop")) << tmux_->Screen();
+  Keys({"Escape", "3"});
+  ASSERT_TRUE(tmux_->WaitForText("Save configuration file (Y/N): Y")) << tmux_->Screen();
+  tmux_->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux_->WaitForText("[exit 0]")) << tmux_->Screen();
+  std::string file = TempDirectory::Read("-unix.cnf");
+  EXPECT_TRUE(file.starts_with("3\r\n1\r\nUnix Sysop\r\n")) << file;
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), std::count(file.begin(), file.end(), '\r'));
+}
+
 TEST_F(Pvsetup, ALongPathLoadsEditsAndSaves) {
   std::string folder = (directory_.path() / "bulletin-board-with-a-long-name" / "chat-door-settings").string();
   std::filesystem::create_directories(folder);
@@ -177,10 +200,18 @@ std::string RunWithoutTerminal(const std::string& arguments) {
 }
 
 TEST(PvsetupCommandLine, OnePathOrAUsageMessageEndingItsLine) {
-  EXPECT_EQ(RunWithoutTerminal(""), "Usage: pvsetup palaver.cnf\n[exit 2]\n");
+  TempDirectory directory;
+  EXPECT_EQ(RunWithoutTerminal(""), "Usage: pvsetup [--] palaver.cnf\n[exit 2]\n");
   EXPECT_EQ(RunWithoutTerminal("a.cnf b.cnf"),
             "pvsetup: one configuration file at a time; put a name with blanks in quotes\n"
-            "Usage: pvsetup palaver.cnf\n[exit 2]\n");
+            "Usage: pvsetup [--] palaver.cnf\n[exit 2]\n");
+  for (const char* option : {"--bogus", "-h", "-"}) {
+    EXPECT_EQ(RunWithoutTerminal(option), "pvsetup: " + std::string(option) +
+                                              " is not an option; give a file whose name begins with - after --\n"
+                                              "Usage: pvsetup [--] palaver.cnf\n[exit 2]\n");
+    EXPECT_FALSE(std::filesystem::exists(option)) << "no file of that name is made";
+  }
+  EXPECT_TRUE(RunWithoutTerminal("palaver.cnf --help").starts_with("Usage: pvsetup [--] PATH\n"));
 }
 
 TEST(PvsetupCommandLine, NoConfigurationFileIsRefusedAtOnce) {
