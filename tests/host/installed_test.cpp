@@ -81,9 +81,18 @@ TEST(Package, TheDebianPackageHoldsWhatTheInstallPutsInPlace) {
   ASSERT_TRUE(fs::exists(package)) << "cpack made no package";
   std::string contents = Output({"dpkg-deb", "--contents", package.string()});
   for (const char* file : {"./usr/bin/pvsetup", "./usr/bin/pcdos", "./usr/share/palaver-setup/PVSETUP.HLP",
-                           "./usr/share/man/man1/pvsetup.1.gz", "./usr/share/man/man1/pcdos.1.gz"})
+                           "./usr/share/man/man1/pvsetup.1.gz", "./usr/share/man/man1/pcdos.1.gz",
+                           "./usr/share/doc/palaver-setup/copyright", "./usr/share/doc/palaver-setup/changelog.gz"})
     EXPECT_NE(contents.find(file), std::string::npos) << file << "\n" << contents;
   EXPECT_NE(Output({"dpkg-deb", "--field", package.string(), "Depends"}).find("libtinfo6"), std::string::npos);
+
+  // As Debian checks a package: no error, no warning.
+  if (Output({"sh", "-c", "command -v lintian || true"}).empty()) GTEST_SKIP() << "lintian is not installed";
+  std::string findings = Output({"lintian", "--no-tag-display-limit", package.string()});
+  for (size_t line = 0; line < findings.size(); line = findings.find('\n', line) + 1) {
+    EXPECT_FALSE(findings.compare(line, 2, "E:") == 0 || findings.compare(line, 2, "W:") == 0) << findings;
+    if (findings.find('\n', line) == std::string::npos) break;
+  }
 }
 
 }  // namespace
