@@ -219,8 +219,9 @@ TEST(Commands, CdMovesThePromptAndNeverLeavesTheDrive) {
   EXPECT_NE(session.Output().find("at the top"), std::string::npos);
 }
 
-// Drive C: with a batch file, a file whose name DOS spells in capitals, names DOS
-// cannot spell, and a directory with a file in it.
+// Drive C: with a batch file, a file whose name DOS spells in capitals, a name DOS
+// cannot spell, a hidden one, and a directory with a file in it; and DOS's own
+// COMMAND.COM in the root.
 struct DirSession : Session {
   DirSession() {
     WriteFile("AUTOEXEC.BAT", "@echo off\r\necho Ready.\r\n");
@@ -242,17 +243,19 @@ struct DirSession : Session {
   }
 };
 
-TEST(Dir, ListsTheNamesDosCanSpellWithSizeDateAndTime) {
+TEST(Dir, ListsEachEntryByItsDosNameWithSizeDateAndTime) {
   DirSession session;
   std::string listing = session.Listing("dir");
   EXPECT_TRUE(listing.starts_with("\r\n Volume in drive C has no label\r\n Directory of C:\\\r\n\r\n"
                                   "AUTOEXEC BAT        24 06-15-94  10:00a\r\n"
+                                  "CMAKEL~1 TXT        23 06-15-94  10:00a\r\n"
+                                  "COMMAND  COM        51 04-09-91   5:00a\r\n"
                                   "PALAVER  CNF      1234 06-15-94  10:00a\r\n"
                                   "SUB          <DIR>     06-15-94  10:00a\r\n"
-                                  "        3 file(s)       1258 bytes\r\n"))
+                                  "        5 file(s)       1332 bytes\r\n"))
       << listing;
   EXPECT_NE(listing.find(" bytes free\r\n"), std::string::npos);
-  EXPECT_EQ(listing.find("CMAKELISTS"), std::string::npos);
+  EXPECT_EQ(listing.find("HIDDEN"), std::string::npos) << "a dot file is hidden";
 }
 
 TEST(Dir, PatternsDirectoriesAndTheWideForm) {
@@ -266,7 +269,7 @@ TEST(Dir, PatternsDirectoriesAndTheWideForm) {
       {"dir sub", {"Directory of C:\\SUB\r\n", ".            <DIR>", "..           <DIR>", "INSIDE   TXT         5"},
        {"PALAVER"}},
       {"dir c:\\sub\\*.txt", {"INSIDE   TXT"}, {".. "}},
-      {"dir /w", {"AUTOEXEC.BAT    PALAVER.CNF     [SUB]\r\n"}, {"06-15-94"}},
+      {"dir /w", {"AUTOEXEC.BAT    CMAKEL~1.TXT    COMMAND.COM     PALAVER.CNF     [SUB]\r\n"}, {"06-15-94"}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.command);
@@ -286,7 +289,7 @@ TEST(Dir, PauseWaitsForAKeyAfterEachScreenful) {
   });
   session.script.Type(" ");
   session.Run();
-  EXPECT_NE(session.Output().find("       33 file(s)"), std::string::npos);
+  EXPECT_NE(session.Output().find("       35 file(s)"), std::string::npos);
 }
 
 TEST(BatchFiles, AutoexecRunsFirstAndTheEchoComesBackAfterIt) {

@@ -78,11 +78,11 @@ TEST_F(DosDirectoriesTest, FindFirstAndNextReportFilesAndTheDirectoriesAskedFor)
   chmod("b.txt", 0444);
 
   std::vector<Found> files = Search("*.*", 0);
-  ASSERT_EQ(Names(files), (std::vector<std::string>{"A.BAT", "B.TXT"}));
+  ASSERT_EQ(Names(files), (std::vector<std::string>{"A.BAT", "B.TXT", "COMMAND.COM", "LONGNA~1.TXT"}));
   EXPECT_EQ(files[1].size, 5u);
   EXPECT_EQ(files[1].attributes, 0x21) << "archive, read-only";
   EXPECT_EQ(files[0].attributes, 0x20);
-  EXPECT_EQ(Names(Search("*.*", 0x10)), (std::vector<std::string>{"A.BAT", "B.TXT", "DIR"}));
+  EXPECT_EQ(Names(Search("*.*", 0x10)), (std::vector<std::string>{"A.BAT", "B.TXT", "COMMAND.COM", "DIR", "LONGNA~1.TXT"}));
   EXPECT_EQ(Names(Search("?.T*", 0x10)), std::vector<std::string>{"B.TXT"});
   EXPECT_EQ(Names(Search("*", 0x10)), std::vector<std::string>{"DIR"}) << "a name without extension";
   EXPECT_EQ(Names(Search("DIR\\*.*", 0x10)), (std::vector<std::string>{".", ".."}));

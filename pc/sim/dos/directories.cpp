@@ -49,9 +49,14 @@ bool Dos::HandleDirectories(pc::Regs& r) {
     case 0x0E:
       r.SetAl(kDrives);
       return true;
-    case 0x3B:
-      if (uint16_t error = drive.ChangeDirectory(TextAt({r.ds, r.dx}))) return fail(error);
+    case 0x3B: {
+      std::string name = TextAt({r.ds, r.dx});
+      if (uint16_t error = drive.ChangeDirectory(name)) {
+        if (!files_.programs().HoldsFolder(drive.WholePath(name))) return fail(error);
+        drive.EnterFolderOffHost(name);
+      }
       return true;
+    }
     case 0x47: {
       if (!IsDrive(r.dl())) return fail(kInvalidDrive);
       std::string directory = drive.CurrentDirectory().substr(0, 63);
@@ -95,11 +100,13 @@ bool Dos::HandleDirectories(pc::Regs& r) {
     std::string name = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
     if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/') && folder[folder.size() - 2] != ':') folder.pop_back();
     if (folder.back() == ':') folder += '.';
-    std::string hostFolder = drive.HostPath(folder);
-    if (hostFolder.empty() || !std::filesystem::is_directory(hostFolder)) return fail(kPathNotFound);
+    SearchedFolder searched{drive.WholePath(folder), drive.HostPath(folder)};
+    if (searched.whole.empty() ||
+        (!std::filesystem::is_directory(searched.host) && !files_.programs().HoldsFolder(searched.whole)))
+      return fail(kPathNotFound);
     if (name.empty()) return fail(kFileNotFound);
-    auto known = std::find(searchedFolders_.begin(), searchedFolders_.end(), hostFolder);
-    if (known == searchedFolders_.end()) known = searchedFolders_.insert(searchedFolders_.end(), hostFolder);
+    auto known = std::find(searchedFolders_.begin(), searchedFolders_.end(), searched);
+    if (known == searchedFolders_.end()) known = searchedFolders_.insert(searchedFolders_.end(), searched);
     mem.SetByte(area.Plus(search::kDrive), kDriveC);
     EntryName searchTemplate = SearchTemplate(name);
     for (uint16_t i = 0; i < searchTemplate.size(); ++i)
@@ -116,10 +123,11 @@ bool Dos::HandleDirectories(pc::Regs& r) {
   uint16_t next = mem.Word(area.Plus(search::kNextEntry));
   uint16_t folder = mem.Word(area.Plus(search::kDirectory));
   if (mem.Byte(area.Plus(search::kDrive)) != kDriveC || folder >= searchedFolders_.size()) return fail(kNoMoreFiles);
-  const std::string& hostFolder = searchedFolders_[folder];
+  const SearchedFolder& searched = searchedFolders_[folder];
   // Only a volume label is found by a search for labels, and this drive has none.
   if (attributes == kVolumeLabel) return fail(kNoMoreFiles);
-  std::vector<DirectoryEntry> entries = ListDirectory(hostFolder, drive.IsRoot(hostFolder));
+  std::vector<DirectoryEntry> entries = ListDirectory(searched.host, drive.IsRoot(searched.host), drive.names());
+  files_.programs().AddEntries(searched.whole, entries);
   for (size_t i = next; i < entries.size(); ++i) {
     const DirectoryEntry& entry = entries[i];
     if (!Matches(searchTemplate, entry.name) || !AttributesMatch(attributes, entry.attributes)) continue;

@@ -1,6 +1,5 @@
 #include "pc/sim/dos/directory_entries.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,28 +8,10 @@
 #include <utility>
 
 #include "pc/sim/dos/names.h"
+#include "pc/sim/dos/short_names.h"
 
 namespace sim {
 namespace {
-
-std::optional<EntryName> DosNameOf(std::string_view hostName) {
-  EntryName name;
-  name.fill(' ');
-  if (hostName == "." || hostName == "..") {
-    std::copy(hostName.begin(), hostName.end(), name.begin());
-    return name;
-  }
-  size_t dot = hostName.find('.');
-  std::string_view base = hostName.substr(0, dot);
-  std::string_view extension = dot == std::string_view::npos ? std::string_view{} : hostName.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || extension.size() > 3 || (dot != std::string_view::npos && extension.empty()))
-    return std::nullopt;
-  auto allowed = [](std::string_view part) { return std::all_of(part.begin(), part.end(), AllowedInName); };
-  if (!allowed(base) || !allowed(extension)) return std::nullopt;
-  std::transform(base.begin(), base.end(), name.begin(), Capital);
-  std::transform(extension.begin(), extension.end(), name.begin() + 8, Capital);
-  return name;
-}
 
 // DOS's dates run from 1980 to 2107; a time outside them is shown at the nearer end.
 void PackTime(time_t when, uint16_t& date, uint16_t& time) {
@@ -51,37 +32,44 @@ void PackTime(time_t when, uint16_t& date, uint16_t& time) {
   time = static_cast<uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | std::min(local.tm_sec, 59) / 2);
 }
 
+// The entry of a host file or folder, none for anything else.
+std::optional<DirectoryEntry> EntryOf(const std::string& hostPath, const EntryName& name) {
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) != 0 || (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))) return std::nullopt;
+  DirectoryEntry entry{name};
+  if (S_ISDIR(info.st_mode)) {
+    entry.attributes = kDirectory;
+  } else {
+    entry.attributes = static_cast<uint8_t>(kArchive | (info.st_mode & S_IWUSR ? 0 : kReadOnly));
+    entry.size = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), UINT32_MAX));
+  }
+  PackTime(info.st_mtime, entry.date, entry.time);
+  return entry;
+}
+
 }  // namespace
 
-std::vector<DirectoryEntry> ListDirectory(const std::string& hostFolder, bool isRoot) {
+std::vector<DirectoryEntry> ListDirectory(const std::string& hostFolder, bool isRoot, ShortNames& names) {
   std::vector<DirectoryEntry> entries;
-  DIR* listing = opendir(hostFolder.c_str());
-  if (!listing) return entries;
-  while (dirent* found = readdir(listing)) {
-    std::string_view hostName = found->d_name;
-    if (isRoot && (hostName == "." || hostName == "..")) continue;
-    std::optional<EntryName> name = DosNameOf(hostName);
-    struct stat info;
-    if (!name || stat((hostFolder + "/" + found->d_name).c_str(), &info) != 0) continue;
-    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
-    DirectoryEntry entry{*name};
-    if (S_ISDIR(info.st_mode)) {
-      entry.attributes = kDirectory;
-    } else {
-      entry.attributes = static_cast<uint8_t>(kArchive | (info.st_mode & S_IWUSR ? 0 : kReadOnly));
-      entry.size = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), UINT32_MAX));
-    }
-    PackTime(info.st_mtime, entry.date, entry.time);
-    entries.push_back(entry);
+  for (std::string_view dots : {".", ".."}) {
+    if (isRoot) break;
+    std::optional<DirectoryEntry> entry = EntryOf(hostFolder + "/" + std::string(dots), SearchTemplate(dots));
+    if (entry) entries.push_back(*entry);
   }
-  closedir(listing);
-  // "." and ".." first, then by name.
+  for (const ShortNames::Named& named : names.Of(hostFolder)) {
+    std::optional<DirectoryEntry> entry = EntryOf(hostFolder + "/" + named.hostName, named.dosName);
+    if (!entry) continue;
+    if (named.hostName.starts_with('.')) entry->attributes |= kHidden;
+    entries.push_back(*entry);
+  }
+  SortEntries(entries);
+  return entries;
+}
+
+void SortEntries(std::vector<DirectoryEntry>& entries) {
   std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
     return std::make_pair(a.name[0] != '.', a.name) < std::make_pair(b.name[0] != '.', b.name);
   });
-  auto same = [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name == b.name; };
-  entries.erase(std::unique(entries.begin(), entries.end(), same), entries.end());  // "a.txt" beside "A.TXT"
-  return entries;
 }
 
 EntryName SearchTemplate(std::string_view pattern) {

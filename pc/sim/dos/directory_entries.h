@@ -25,11 +25,16 @@ struct DirectoryEntry {
   uint32_t size = 0;
 };
 
+class ShortNames;
+
 // The entries of a folder: "." and ".." first unless it is the drive's root, then its
-// files and folders in the order of their names. A host name that DOS cannot spell (too
-// long, a second dot, a character DOS forbids) has no entry, nor has anything that is
-// neither a file nor a folder.
-std::vector<DirectoryEntry> ListDirectory(const std::string& hostFolder, bool isRoot);
+// files and folders in the order of their DOS names (see ShortNames). A host name that
+// begins with a dot is hidden, as the host's listings hide it; anything that is neither
+// a file nor a folder has no entry.
+std::vector<DirectoryEntry> ListDirectory(const std::string& hostFolder, bool isRoot, ShortNames& names);
+
+// DOS's order of a folder's entries: "." and ".." first, then by name.
+void SortEntries(std::vector<DirectoryEntry>& entries);
 
 // A name or wild-card pattern ("*.BAT", "PALAVER.CN?", "*") as DOS turns it into a
 // template: capitals, "*" filling its part with "?", parts cut to eight and three.

@@ -140,9 +140,14 @@ class Dos {
   Machine& m_;
   Arena arena_;
   FileTable files_;
-  std::vector<std::string> searchedFolders_;  // the host folders that searches have looked in
-  std::vector<std::string> environment_ = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
-  std::map<std::string, Program> programs_;
+  // The folders that searches have looked in, by their whole DOS path and host path.
+  struct SearchedFolder {
+    std::string whole, host;
+    bool operator==(const SearchedFolder&) const = default;
+  };
+  std::vector<SearchedFolder> searchedFolders_;
+  // What DOS's set-up writes into AUTOEXEC.BAT, there from the start.
+  std::vector<std::string> environment_ = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\", "PROMPT=$P$G"};
   std::string stdout_;
   std::vector<std::string> commandsRun_;
   uint16_t currentPsp_ = 0;

@@ -57,9 +57,13 @@ MemoryDrive& FileTable::MountMemoryDrive(char letter) {
 }
 
 std::string FileTable::HostPath(const std::string& dosName) const {
-  if (!InMemory(dosName)) return drive_.HostPath(dosName);
+  if (!InMemory(dosName)) return programs_.HostPath(drive_.WholePath(dosName)).value_or(drive_.HostPath(dosName));
   std::string name = MemoryDrive::NameOf(dosName);
   return name.empty() ? name : memoryDrive_->HostPath(name);
+}
+
+bool FileTable::IsProgram(const std::string& dosName) const {
+  return !InMemory(dosName) && programs_.Find(drive_.WholePath(dosName));
 }
 
 uint16_t FileTable::SharingConflict(dev_t device, ino_t inode, uint8_t mode) const {
@@ -95,6 +99,7 @@ FileTable::Outcome FileTable::Adopt(int descriptor, uint8_t mode) {
 }
 
 FileTable::Outcome FileTable::Create(const std::string& dosName, uint16_t attributes, bool mustBeNew) {
+  if (IsProgram(dosName)) return {0, kAccessDenied};
   std::string path = HostPath(dosName);
   std::string memoryName = InMemory(dosName) ? MemoryDrive::NameOf(dosName) : "";
   if (path.empty() && memoryName.empty()) return {0, kPathNotFound};
@@ -119,6 +124,7 @@ void FileTable::SetStandIn(const std::string& dosName, std::string hostPath) { s
 FileTable::Outcome FileTable::Open(const std::string& dosName, uint8_t mode) {
   mode &= 0x7F;  // bit 7 only says whether a child inherits the handle
   if ((mode & 7) > 2 || ((mode >> 4) & 7) > 4 || (mode & 0x08)) return {0, kInvalidAccess};
+  if (Writes(mode) && IsProgram(dosName)) return {0, kAccessDenied};
   std::string path = HostPath(dosName);
   if (path.empty()) return {0, kFileNotFound};
   struct stat info;
@@ -129,7 +135,7 @@ FileTable::Outcome FileTable::Open(const std::string& dosName, uint8_t mode) {
     path = standIn->second;
     if (stat(path.c_str(), &info) != 0) return {0, ErrorOf(errno, path)};
   }
-  if (S_ISDIR(info.st_mode)) return {0, kAccessDenied};
+  if (!S_ISREG(info.st_mode)) return {0, kAccessDenied};  // a folder, or a host device that could block
   if (uint16_t conflict = SharingConflict(info.st_dev, info.st_ino, mode)) return {0, conflict};
   static constexpr int kAccess[3] = {O_RDONLY, O_WRONLY, O_RDWR};
   int descriptor = open(path.c_str(), kAccess[mode & 7] | O_CLOEXEC);
@@ -188,6 +194,7 @@ uint16_t FileTable::Close(int file) {
 }
 
 uint16_t FileTable::Delete(const std::string& dosName) {
+  if (IsProgram(dosName)) return kAccessDenied;
   std::string path = HostPath(dosName);
   struct stat info;
   if (path.empty() || stat(path.c_str(), &info) != 0) return path.empty() ? kFileNotFound : ErrorOf(errno, path);
@@ -205,6 +212,7 @@ uint16_t FileTable::Delete(const std::string& dosName) {
 }
 
 uint16_t FileTable::Rename(const std::string& from, const std::string& to) {
+  if (IsProgram(from) || IsProgram(to)) return kAccessDenied;
   if (InMemory(from) != InMemory(to)) return kNotSameDevice;
   std::string source = HostPath(from), target = HostPath(to);
   struct stat info;

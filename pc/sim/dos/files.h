@@ -1,7 +1,8 @@
 // DOS's open files over the host's files: names translated to host paths by drive C:
-// (see HostFolderDrive), the access and sharing modes checked between open files, and
-// an optional limit on the disk space that writes may take. One drive letter may be
-// a memory drive instead, whose files the host puts there and reads back.
+// (see HostFolderDrive), where the PC's own programs are read-only files too (see
+// ProgramFiles), the access and sharing modes checked between open files, and an
+// optional limit on the disk space that writes may take. One drive letter may be a
+// memory drive instead, whose files the host puts there and reads back.
 #pragma once
 
 #include <sys/types.h>
@@ -16,6 +17,7 @@
 
 #include "pc/sim/dos/host_folder_drive.h"
 #include "pc/sim/dos/memory_drive.h"
+#include "pc/sim/dos/program_files.h"
 
 namespace sim {
 
@@ -51,6 +53,7 @@ class FileTable {
   bool IsOpen(int file) const;
   void SetDiskSpace(std::optional<uint64_t> bytes) { diskSpace_ = bytes; }
   HostFolderDrive& drive() { return drive_; }
+  ProgramFiles& programs() { return programs_; }
   // From now on the names on drive `letter` are the files of a memory drive.
   MemoryDrive& MountMemoryDrive(char letter);
   const MemoryDrive* memoryDrive() const { return memoryDrive_.get(); }
@@ -66,12 +69,14 @@ class FileTable {
 
   bool InMemory(const std::string& dosName) const { return memoryDrive_ && memoryDrive_->Holds(dosName); }
   std::string HostPath(const std::string& dosName) const;
+  bool IsProgram(const std::string& dosName) const;
   uint16_t SharingConflict(dev_t device, ino_t inode, uint8_t mode) const;
   Outcome Adopt(int descriptor, uint8_t mode);
 
   std::vector<OpenFile> files_;
   std::optional<uint64_t> diskSpace_;
   HostFolderDrive drive_;
+  ProgramFiles programs_;
   std::unique_ptr<MemoryDrive> memoryDrive_;
   std::map<std::string, std::string> standIns_;  // by the name in capitals
 };

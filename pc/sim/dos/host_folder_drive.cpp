@@ -53,6 +53,7 @@ std::vector<std::string> HostFolderDrive::CurrentParts() const {
   std::error_code error;
   std::filesystem::path here = std::filesystem::current_path(error);
   if (error) return {};
+  if (offHost_ && offHost_->hostCurrent == here.string()) return offHost_->parts;
   std::filesystem::path inside = here.lexically_relative(root_);
   if (inside.empty() || *inside.begin() == "..") return {};
   std::vector<std::string> parts;
@@ -76,9 +77,13 @@ std::optional<std::vector<std::string>> HostFolderDrive::Parts(std::string_view 
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
     } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-      std::string path = WithCaseOnDisk(Joined(parts));
-      parts.back() = path.substr(path.rfind('/') + 1);
+      if (SpelledName(part)) {
+        parts.push_back(names_.HostName(Joined(parts), part).value_or(part));
+      } else {
+        parts.push_back(part);
+        std::string path = WithCaseOnDisk(Joined(parts));
+        parts.back() = path.substr(path.rfind('/') + 1);
+      }
     }
     start = end + 1;
   }
@@ -90,13 +95,20 @@ std::string HostFolderDrive::HostPath(std::string_view dosName) const {
   return parts ? Joined(*parts) : std::string();
 }
 
+std::string HostFolderDrive::DosPath(const std::vector<std::string>& parts) const {
+  std::string path;
+  std::vector<std::string> folder;
+  for (const std::string& part : parts) {
+    std::optional<EntryName> name = names_.DosName(Joined(folder), part);
+    path += (path.empty() ? "" : "\\") + (name ? DisplayName(*name) : Capitals(part));
+    folder.push_back(part);
+  }
+  return path;
+}
+
 std::string HostFolderDrive::WholePath(std::string_view dosName) const {
   std::optional<std::vector<std::string>> parts = Parts(dosName);
-  if (!parts) return {};
-  std::string whole = "C:";
-  for (const std::string& part : *parts) whole += "\\" + part;
-  if (parts->empty()) whole += '\\';
-  return Capitals(whole);
+  return parts ? "C:\\" + DosPath(*parts) : std::string();
 }
 
 bool HostFolderDrive::IsRoot(const std::string& hostPath) const {
@@ -104,18 +116,21 @@ bool HostFolderDrive::IsRoot(const std::string& hostPath) const {
   return std::filesystem::equivalent(hostPath, root_, error);
 }
 
-std::string HostFolderDrive::CurrentDirectory() const {
-  std::string directory;
-  for (const std::string& part : CurrentParts()) directory += (directory.empty() ? "" : "\\") + part;
-  return Capitals(directory);
-}
+std::string HostFolderDrive::CurrentDirectory() const { return DosPath(CurrentParts()); }
 
 uint16_t HostFolderDrive::ChangeDirectory(std::string_view dosName) {
   std::string path = HostPath(dosName);
   struct stat info;
   if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kPathNotFound;
   if (chdir(path.c_str()) != 0) return kPathNotFound;
+  offHost_.reset();
   return 0;
+}
+
+void HostFolderDrive::EnterFolderOffHost(std::string_view dosName) {
+  std::error_code error;
+  std::optional<std::vector<std::string>> parts = Parts(dosName);
+  if (parts) offHost_ = OffHost{std::filesystem::current_path(error).string(), *parts};
 }
 
 }  // namespace sim

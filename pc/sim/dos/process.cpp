@@ -18,6 +18,7 @@ constexpr uint16_t kJobFileTable = 0x18;
 // started, which DOS puts back when it ends.
 constexpr uint8_t kKeptVectors[] = {0x22, 0x23, 0x24};
 constexpr uint16_t KeptVectorPlace(size_t i) { return static_cast<uint16_t>(0x0A + 4 * i); }
+constexpr uint16_t kInvalidFormat = 11;
 
 std::string ProgramName(std::string_view path) {
   auto cut = path.find_last_of("\\/:");
@@ -28,7 +29,9 @@ std::string ProgramName(std::string_view path) {
 
 // As on a PC, a program is found by its whole path only: a COMSPEC naming another
 // directory's COMMAND.COM finds nothing.
-void Dos::InstallProgram(std::string_view path, Program program) { programs_[files_.drive().WholePath(path)] = std::move(program); }
+void Dos::InstallProgram(std::string_view path, Program program) {
+  files_.programs().Install(files_.drive().WholePath(path), std::move(program));
+}
 
 pc::FarPtr Dos::HandlerAddress(pc::Handler handler) {
   // One place for each handler, in the order they are first asked for: every copy of a
@@ -213,8 +216,15 @@ void Dos::Exec(pc::Regs& r) {
     r.SetCarry(true);
   };
   if (r.al() != 0x00) return fail(1);
-  auto program = programs_.find(files_.drive().WholePath(TextAt({r.ds, r.dx})));
-  if (program == programs_.end()) return fail(2);
+  std::string path = files_.drive().WholePath(TextAt({r.ds, r.dx}));
+  const Program* program = files_.programs().Find(path);
+  if (!program) {
+    // A file that is there but no program of this PC's: it cannot run what is in it.
+    FileTable::Outcome opened = files_.Open(path, 0x00);
+    if (opened.error) return fail(opened.error);
+    files_.Close(static_cast<int>(opened.value));
+    return fail(kInvalidFormat);
+  }
   Memory& mem = m_.memory();
   pc::FarPtr block{r.es, r.bx};
   uint16_t environment = mem.Word(block);
@@ -222,8 +232,8 @@ void Dos::Exec(pc::Regs& r) {
   std::string tail;
   for (uint8_t i = 0, length = std::min<uint8_t>(mem.Byte(tailAt), 126); i < length; ++i)
     tail.push_back(static_cast<char>(mem.Byte(tailAt.Plus(static_cast<uint16_t>(1 + i)))));
-  uint16_t copy = CopyEnvironment(environment ? environment : mem.Word({currentPsp_, 0x2C}), program->first);
-  Program entry = program->second;  // the program may install others while it runs
+  uint16_t copy = CopyEnvironment(environment ? environment : mem.Word({currentPsp_, 0x2C}), path);
+  Program entry = *program;  // the program may install others while it runs
   int result = Execute(entry, copy, tail, kChild);
   if (result < 0) return fail(8);
   returnCode_ = static_cast<uint16_t>(result);
