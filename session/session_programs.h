@@ -1,5 +1,6 @@
-// The programs of the DOS session beside its command interpreter, on its path: TALKKEY,
-// PVSETUP, BOARD and CHATREQ. This is the one place that names them.
+// The programs of the DOS session beside its command interpreter: TALKKEY, PVSETUP,
+// BOARD and CHATREQ, files of the session's own folder C:\PCDOS, which is on the path.
+// This is the one place that names them.
 #pragma once
 
 #include "pc/sim/machine/machine.h"

@@ -15,6 +15,7 @@
 #include "pc/sim/dos/dos.h"
 #include "pc/sim/machine/machine.h"
 #include "pc/sim/script.h"
+#include "tests/support/prompt_session.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/text_page.h"
 
@@ -42,27 +43,7 @@ void WriteFile(const std::string& name, std::string_view bytes) {
   SetTimeOf(name);
 }
 
-// A PC whose drive C: is a fresh folder, at the primary shell's prompt; the script's
-// keys are typed there, then EXIT.
-struct Session {
-  TempDirectory directory;
-  sim::Machine machine;
-  sim::Script script{machine};
-
-  Session() { machine.dos().driveC() = sim::HostFolderDrive(directory.path()); }
-
-  void Run() {
-    script.Type("exit\r");
-    machine.RunPrimaryShell(sim::CommandInterpreter, "/P");
-    EXPECT_TRUE(script.Finished());
-  }
-  std::string Output() { return machine.dos().standardOutput(); }
-  // The screen's rows, without the blanks at their ends.
-  std::string Row(int row) const {
-    std::string text = test::Row(machine, row);
-    return text.erase(text.find_last_not_of(' ') + 1);
-  }
-};
+using Session = test::PromptSession;
 
 TEST(CommandLine, EditingKeys) {
   struct Case {
@@ -196,6 +177,59 @@ TEST(Commands, SetChangesTheEnvironmentThatProgramsGet) {
   EXPECT_EQ(seen, (std::vector<std::string>{"PCB 15", "(none)"}));
 }
 
+// DOS hands a program what was typed after its name, byte for byte: a name ends at a
+// "/" as at a blank.
+TEST(Commands, AProgramGetsTheTailAsTyped) {
+  struct Case {
+    const char* line;
+    std::string tail;
+  };
+  const Case kCases[] = {
+      {"show/u", "/u"}, {"show /u", " /u"}, {"show  a,b  ", "  a,b  "}, {"show", ""}, {"SHOW.COM;x", ";x"}, {"  show=x", "=x"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    Session session;
+    std::string tail;
+    session.machine.InstallProgram("SHOW.COM", [&] {
+      std::array<uint8_t, 127> bytes;
+      tail.assign(reinterpret_cast<const char*>(bytes.data()), dos::CommandTail(bytes));
+      EXPECT_EQ(pc::PeekByte({dos::CurrentPsp(), 0x80}), tail.size());
+    });
+    session.script.Type(std::string(c.line) + "\r");
+    session.Run();
+    EXPECT_EQ(tail, c.tail);
+  }
+}
+
+// In each directory, the current one first and then those of PATH, the first of
+// NAME.COM, NAME.EXE and NAME.BAT; a name with one of those extensions is only that.
+TEST(Commands, ACommandIsTheFirstComExeOrBatInTheCurrentDirectoryThenAlongPath) {
+  struct Case {
+    const char* command;
+    const char* ran;
+  };
+  const Case kCases[] = {
+      {"both", "BOTH.COM"}, {"both.exe", "BOTH.EXE"}, {"both.bat", "BOTH.BAT"},
+      {"exe", "EXE.EXE"},   {"bat", "BAT.BAT"},        {"far", "FAR.BAT"},
+      {"\\tools\\far", "C:\\TOOLS\\FAR.COM"},           {"near", "C:\\TOOLS\\NEAR.COM"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.command);
+    Session session;
+    for (std::string name : {"BOTH.COM", "BOTH.EXE", "EXE.EXE", "C:\\TOOLS\\FAR.COM", "C:\\TOOLS\\NEAR.COM"})
+      session.machine.InstallProgram(name, [name] { dos::WriteStdout("ran " + name + "\r\n"); });
+    for (std::string name : {"BOTH.BAT", "EXE.BAT", "BAT.BAT", "FAR.BAT"}) TempDirectory::Write(name, "@echo ran " + name + "\r\n");
+    session.script.Type("path c:\\tools\r" + std::string(c.command) + "\r");
+    session.Run();
+    std::string output = session.Output();
+    size_t ran = output.find("ran ");
+    ASSERT_NE(ran, std::string::npos) << output;
+    EXPECT_EQ(output.substr(ran + 4, output.find('\r', ran) - ran - 4), c.ran);
+    EXPECT_EQ(output.find("ran ", ran + 1), std::string::npos) << "one ran";
+  }
+}
+
 TEST(Commands, ClsLeavesThePromptAloneAtTheTop) {
   Session session;
   session.script.Type("echo something\rcls\r").Then([&] {
@@ -290,30 +324,6 @@ TEST(Dir, PauseWaitsForAKeyAfterEachScreenful) {
   session.script.Type(" ");
   session.Run();
   EXPECT_NE(session.Output().find("       35 file(s)"), std::string::npos);
-}
-
-TEST(BatchFiles, AutoexecRunsFirstAndTheEchoComesBackAfterIt) {
-  Session session;
-  TempDirectory::Write("AUTOEXEC.BAT", "@echo off\r\necho Welcome to the board\r\n");
-  session.script.Then([&] {
-    EXPECT_EQ(session.Row(1), "Welcome to the board");
-    EXPECT_EQ(session.Row(3), "C:\\>");
-  });
-  session.Run();
-}
-
-TEST(BatchFiles, ShowTheirCommandsWhileEchoIsOnAndEndTheShellWithExit) {
-  Session session;
-  TempDirectory::Write("GREET.BAT", "echo hi\r\n@echo quiet\r\n");
-  TempDirectory::Write("BYE.BAT", "exit\r\necho never\r\n");
-  session.script.Type("greet\rcommand\recho nested\rexit\rbye\r");
-  session.machine.RunPrimaryShell(sim::CommandInterpreter, "/P");
-  EXPECT_TRUE(session.script.Finished());
-  std::string output = session.Output();
-  EXPECT_NE(output.find("\r\nC:\\>echo hi\r\nhi\r\nquiet\r\n"), std::string::npos) << output;
-  EXPECT_EQ(output.find("@echo"), std::string::npos);
-  EXPECT_NE(output.find("nested"), std::string::npos);
-  EXPECT_EQ(output.find("never"), std::string::npos);
 }
 
 // Ctrl-C ends a program that waits in a DOS console call and the prompt comes back, as

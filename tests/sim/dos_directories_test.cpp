@@ -90,6 +90,52 @@ TEST_F(DosDirectoriesTest, FindFirstAndNextReportFilesAndTheDirectoriesAskedFor)
   EXPECT_EQ(CallWithName(0x4E00, "NOWHERE\\*.*").ax, 3) << "path not found";
 }
 
+// Each host name DOS cannot spell gets a short name, as DOS emulators give them; of two
+// names that differ only in case, the one in capitals keeps it. Every service takes
+// the short names.
+TEST_F(DosDirectoriesTest, NamesDosCannotSpellGetShortOnesThatEveryServiceTakes) {
+  for (const char* name : {"CMakeLists.txt", "CMakeCache.txt", "notes.html", "a.b.c", "my file", ".profile", "dup.txt",
+                           "DUP.TXT", "Dup.Txt", "r\xC3\xA9sum\xC3\xA9.doc"})
+    TempDirectory::Write(name, name);
+  std::filesystem::create_directory("Long folder");
+  TempDirectory::Write("Long folder/inside.txt", "inside");
+
+  EXPECT_EQ(Names(Search("*.*", 0x16)),
+            (std::vector<std::string>{"AB~1.C", "CMAKEC~1.TXT", "CMAKEL~1.TXT", "COMMAND.COM", "DUP.TXT", "DUP~1.TXT",
+                                      "DUP~2.TXT", "LONGFO~1", "MYFILE~1", "NOTES~1.HTM", "PROFIL~1", "R_SUM_~1.DOC"}));
+  EXPECT_TRUE(Search("PROFIL~1", 0).empty()) << "a dot file is hidden: found only when asked for";
+  EXPECT_EQ(Search("PROFIL~1", 0x02).size(), 1u);
+  auto contents = [](const char* name) {
+    uint16_t handle = static_cast<uint16_t>(dos::OpenFile(name, dos::Access::kRead, dos::Sharing::kDenyNone).value);
+    std::array<uint8_t, 32> bytes{};
+    dos::Result got = dos::ReadFile(handle, bytes);
+    dos::CloseFile(handle);
+    return std::string(reinterpret_cast<const char*>(bytes.data()), got.value);
+  };
+  EXPECT_EQ(contents("dup.txt"), "DUP.TXT") << "DOS names know no case";
+  EXPECT_EQ(contents("DUP~1.TXT"), "Dup.Txt");
+  EXPECT_EQ(contents("dup~2.txt"), "dup.txt");
+  EXPECT_EQ(contents("cmakel~1.txt"), "CMakeLists.txt");
+  EXPECT_EQ(contents("LONGFO~1\\INSIDE.TXT"), "inside");
+  EXPECT_EQ(contents("CMakeLists.txt"), "CMakeLists.txt") << "the host's own name, as a host path gives it";
+
+  // A name that comes later takes the next free number, though it sorts first: those
+  // given keep theirs.
+  TempDirectory::Write("CMakeLa b.txt", "new");
+  EXPECT_EQ(contents("CMAKEL~1.TXT"), "CMakeLists.txt");
+  EXPECT_EQ(contents("CMAKEL~2.TXT"), "new");
+
+  EXPECT_FALSE(CallWithName(0x3B00, "longfo~1").Carry());
+  pc::Regs whole = CallWithName(0x6000, "cmakel~1.txt");
+  EXPECT_EQ(TextAt({whole.es, whole.di}), "C:\\LONGFO~1\\CMAKEL~1.TXT");
+  pc::Regs current;
+  current.ax = 0x4700;
+  current.ds = pc::TransferArea().segment;
+  current.si = pc::TransferArea().offset;
+  pc::intr(0x21, current);
+  EXPECT_EQ(TextAt({current.ds, current.si}), "LONGFO~1");
+}
+
 TEST_F(DosDirectoriesTest, DriveCIsItsFolderAndNoNameLeadsOutOfIt) {
   std::filesystem::create_directories("drive/Sub");
   TempDirectory::Write("outside.txt", "not on the drive");

@@ -73,6 +73,18 @@ TEST_F(DosExecTest, ACodeIsTakenOnceAndAProgramThatJustReturnsGivesZero) {
   });
 }
 
+TEST_F(DosExecTest, TheCodeTellsHowTheProgramEnded) {
+  machine.InstallProgram("C:\\KEEP.COM", [] {
+    dos::ShrinkToImage();
+    dos::KeepResident(5, pc::ImageParagraphs());
+  });
+  machine.Run([&] {
+    dos::ShrinkToImage();
+    EXPECT_EQ(dos::Exec("C:\\BIN\\CHILD.COM", "ab").value, 0x0002u);
+    EXPECT_EQ(dos::Exec("C:\\KEEP.COM", "").value, 0x0305u) << "stayed resident";
+  });
+}
+
 TEST_F(DosExecTest, AProgramIsFoundByItsWholePathOnly) {
   struct Case {
     const char* name;

@@ -1,4 +1,4 @@
-// The interpreter's small built-in commands: CD, CLS, ECHO, EXIT and TYPE.
+// The interpreter's small built-in commands: CD, CLS, ECHO, EXIT, TYPE and VER.
 #include <array>
 
 #include "pc/bios.h"
@@ -8,11 +8,7 @@
 namespace sim::command {
 
 void ChangeDirectory(Shell&, const std::string& arguments) {
-  if (arguments.empty() || (arguments.size() == 2 && arguments[1] == ':')) {
-    std::string prompt = Prompt();
-    Print(prompt.substr(0, prompt.size() - 1) + "\r\n");
-    return;
-  }
+  if (arguments.empty() || (arguments.size() == 2 && arguments[1] == ':')) return Print(CurrentDirectory() + "\r\n");
   if (!dos::ChangeDirectory(arguments).Ok()) Print("Invalid directory\r\n");
 }
 
@@ -21,19 +17,23 @@ void ClearScreen(Shell&, const std::string&) {
   bios::SetCursorPosition(0, 0);
 }
 
+// The separator after ECHO is not part of its text; "ECHO." writes an empty line.
 void Echo(Shell& shell, const std::string& arguments) {
-  std::string word = Capitals(arguments);
-  if (word == "ON" || word == "OFF") {
+  bool dot = arguments.starts_with('.');
+  std::string text = arguments.empty() ? arguments : arguments.substr(1);
+  std::string word = Capitals(Trim(text));
+  if (!dot && (word == "ON" || word == "OFF")) {
     shell.echo = word == "ON";
-  } else if (arguments.empty()) {
+  } else if (!dot && word.empty()) {
     Print(shell.echo ? "ECHO is on\r\n" : "ECHO is off\r\n");
   } else {
-    // "ECHO." writes an empty line.
-    Print((arguments[0] == '.' ? arguments.substr(1) : arguments) + "\r\n");
+    Print(text + "\r\n");
   }
 }
 
 void Exit(Shell& shell, const std::string&) { shell.exiting = true; }
+
+void Ver(Shell&, const std::string&) { Print("\r\n" + VersionText() + "\r\n"); }
 
 // The file's text as it stands, up to the end-of-file mark (Ctrl+Z) of a text file.
 void Type(Shell&, const std::string& arguments) {

@@ -28,8 +28,7 @@ std::vector<Found> Search(const std::string& pattern, uint8_t attributes) {
   pc::FarPtr dta = dos::GetDiskTransferAddress();
   for (dos::Result got = dos::FindFirst(pattern, attributes); got.Ok(); got = dos::FindNext()) {
     Found entry;
-    for (uint16_t at = 0x1E; at < 0x2B && pc::PeekByte(dta.Plus(at)) != 0; ++at)
-      entry.name.push_back(static_cast<char>(pc::PeekByte(dta.Plus(at))));
+    entry.name = FoundName();
     entry.attributes = pc::PeekByte(dta.Plus(0x15));
     entry.time = pc::PeekWord(dta.Plus(0x16));
     entry.date = pc::PeekWord(dta.Plus(0x18));

@@ -1,6 +1,7 @@
 #include "pc/sim/shell/shell.h"
 
 #include <array>
+#include <cstdio>
 
 #include "pc/dos.h"
 #include "pc/sim/dos/dos.h"
@@ -22,7 +23,7 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(from, to - from + 1));
 }
 
-std::string Prompt() {
+std::string CurrentDirectory() {
   pc::Regs drive;
   drive.ax = 0x1900;
   pc::intr(0x21, drive);
@@ -36,7 +37,14 @@ std::string Prompt() {
   if (!current.Carry()) pc::ReadFar(area, directory);
   directory.back() = 0;
   std::string path(reinterpret_cast<const char*>(directory.data()));
-  return std::string(1, static_cast<char>('A' + drive.al())) + ":\\" + path + ">";
+  return std::string(1, static_cast<char>('A' + drive.al())) + ":\\" + path;
+}
+
+std::string VersionText() {
+  dos::Version version = dos::GetVersion();
+  char text[32];
+  std::snprintf(text, sizeof text, "DOS Version %u.%02u", version.major, version.minor);
+  return text;
 }
 
 std::string WholePath(std::string_view name) {
@@ -56,6 +64,14 @@ std::string WholePath(std::string_view name) {
   pc::ReadFar(area.Plus(kResult), whole);
   whole.back() = 0;
   return reinterpret_cast<const char*>(whole.data());
+}
+
+std::string FoundName() {
+  pc::FarPtr dta = dos::GetDiskTransferAddress();
+  std::string name;
+  for (uint16_t at = 0x1E; at < 0x2B && pc::PeekByte(dta.Plus(at)) != 0; ++at)
+    name.push_back(static_cast<char>(pc::PeekByte(dta.Plus(at))));
+  return name;
 }
 
 uint16_t ReadKey() {

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/sim/dos/names.h"
+#include "pc/sim/shell/batch_file.h"
 
 namespace sim::command {
 
@@ -16,6 +18,15 @@ namespace sim::command {
 struct Shell {
   bool echo = true;      // commands of a batch file and the prompt are shown
   bool exiting = false;  // EXIT was given
+  uint8_t errorLevel = 0;  // the exit code of the last program run
+  // The batch files running, the innermost (the one read from) last: a CALL nests one,
+  // a batch file started without CALL takes the place of the one that started it.
+  std::vector<BatchFile> batches;
+  // Counts the jumps in the reading of batch files (GOTO, a batch file started or
+  // ended), by which a FOR sees that the line it runs has taken it elsewhere.
+  uint32_t jumps = 0;
+  bool inFor = false;
+  bool stoppedByControlC = false;  // the last program run ended by Ctrl-C
 };
 
 // The segment of the interpreter's own environment: at 2Ch of its prefix, or where
@@ -25,23 +36,50 @@ uint16_t EnvironmentSegment();
 void Print(std::string_view text);
 // What a command naming a drive this PC does not have gets.
 inline constexpr std::string_view kNoSuchDrive = "Invalid drive\r\n";
+inline constexpr std::string_view kSyntaxError = "Syntax error\r\n";
 std::string Trim(std::string_view text);
-// The current drive and directory and ">": "C:\>", "C:\SUB>".
-std::string Prompt();
+// The current drive and directory: "C:\", "C:\SUB".
+std::string CurrentDirectory();
 // DOS's whole form of a name: "C:\SUB\FILE.TXT" for "file.txt" in C:\SUB (60h); empty
 // when DOS cannot tell (another drive).
 std::string WholePath(std::string_view name);
+// The name of the entry that find first or next (4Eh, 4Fh) left in the disk transfer
+// area.
+std::string FoundName();
 // A key through DOS (08h, waiting): its character, or 0 and then its scan code in the
 // high byte for an extended key.
 uint16_t ReadKey();
+// The prompt as the PROMPT variable's codes make it now (see prompt.cpp).
+std::string PromptText();
+// The version as VER and the prompt's $V tell it: "DOS Version 5.00".
+std::string VersionText();
 
-// The built-in commands, each with the rest of its line, trimmed.
+// Runs a command line as typed at the prompt or read from a batch file (after its
+// parameters are put in); with `call`, a batch file it starts nests (CALL).
+void RunLine(Shell& shell, std::string_view line, bool call = false);
+// Starts a batch file: nested under the one running by CALL, else in its place; false
+// when DOS has no memory for it.
+bool StartBatch(Shell& shell, std::string path, std::vector<std::string> parameters, bool call);
+// Ends the innermost batch file, whose echo state comes back.
+void EndBatch(Shell& shell);
+
+// The built-in commands, each with the rest of its line (see command_line.h).
+void Call(Shell& shell, const std::string& arguments);
 void ChangeDirectory(Shell& shell, const std::string& arguments);
 void ClearScreen(Shell& shell, const std::string& arguments);
 void Dir(Shell& shell, const std::string& arguments);
 void Echo(Shell& shell, const std::string& arguments);
 void Exit(Shell& shell, const std::string& arguments);
+void For(Shell& shell, const std::string& arguments);
+void GoTo(Shell& shell, const std::string& arguments);
+void If(Shell& shell, const std::string& arguments);
 void Mem(Shell& shell, const std::string& arguments);
+void Path(Shell& shell, const std::string& arguments);
+void Pause(Shell& shell, const std::string& arguments);
+void Prompt(Shell& shell, const std::string& arguments);
+void Set(Shell& shell, const std::string& arguments);
+void Shift(Shell& shell, const std::string& arguments);
 void Type(Shell& shell, const std::string& arguments);
+void Ver(Shell& shell, const std::string& arguments);
 
 }  // namespace sim::command

@@ -1,0 +1,115 @@
+#include "pc/sim/shell/batch_file.h"
+
+#include <array>
+#include <utility>
+
+#include "pc/dos.h"
+#include "pc/sim/dos/names.h"
+#include "pc/sim/shell/command_line.h"
+
+namespace sim::command {
+namespace {
+
+constexpr uint16_t kParagraphs = 0x10;  // what DOS's interpreter keeps for a batch file
+constexpr size_t kLongestLine = 127;
+constexpr size_t kLabelLength = 8;
+constexpr uint8_t kEndOfFile = 0x1A;
+
+// A label as GOTO and a label line compare it: its first word, its first eight
+// characters, in capitals.
+std::string LabelOf(std::string_view text) {
+  std::string word = Capitals(std::string(FirstWord(text)));
+  return word.substr(0, kLabelLength);
+}
+
+}  // namespace
+
+std::optional<BatchFile> BatchFile::Start(std::string path, std::vector<std::string> parameters, bool echo) {
+  dos::Result block = dos::AllocateMemory(kParagraphs);
+  if (!block.Ok()) return std::nullopt;
+  return BatchFile(std::move(path), std::move(parameters), echo, static_cast<uint16_t>(block.value));
+}
+
+BatchFile::BatchFile(std::string path, std::vector<std::string> parameters, bool echo, uint16_t segment)
+    : path_(std::move(path)), parameters_(std::move(parameters)), echoBefore_(echo), segment_(segment) {}
+
+BatchFile::BatchFile(BatchFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      parameters_(std::move(other.parameters_)),
+      shifted_(other.shifted_),
+      offset_(other.offset_),
+      ended_(other.ended_),
+      echoBefore_(other.echoBefore_),
+      segment_(std::exchange(other.segment_, 0)) {}
+
+BatchFile& BatchFile::operator=(BatchFile&& other) noexcept {
+  if (this != &other) {
+    if (segment_) dos::FreeMemory(segment_);
+    path_ = std::move(other.path_);
+    parameters_ = std::move(other.parameters_);
+    shifted_ = other.shifted_;
+    offset_ = other.offset_;
+    ended_ = other.ended_;
+    echoBefore_ = other.echoBefore_;
+    segment_ = std::exchange(other.segment_, 0);
+  }
+  return *this;
+}
+
+BatchFile::~BatchFile() {
+  if (segment_) dos::FreeMemory(segment_);
+}
+
+BatchFile::Line BatchFile::Next() {
+  if (ended_) return {};
+  dos::Result opened = dos::OpenFile(path_, dos::Access::kRead, dos::Sharing::kCompatibility);
+  if (!opened.Ok()) return {Line::kMissing, {}};
+  auto handle = static_cast<uint16_t>(opened.value);
+  Line line{Line::kText, {}};
+  bool any = false, complete = false;
+  if (dos::SeekFile(handle, static_cast<int32_t>(offset_), dos::SeekFrom::kStart).Ok()) {
+    std::array<uint8_t, 128> chunk;
+    while (!complete) {
+      dos::Result got = dos::ReadFile(handle, chunk);
+      if (!got.Ok() || got.value == 0) break;
+      for (size_t i = 0; i < got.value && !complete; ++i) {
+        if (chunk[i] == kEndOfFile) {
+          ended_ = complete = true;
+          break;
+        }
+        any = true;
+        ++offset_;
+        complete = chunk[i] == '\n';
+        if (!complete && line.text.size() < kLongestLine) line.text.push_back(static_cast<char>(chunk[i]));
+      }
+    }
+  }
+  dos::CloseFile(handle);
+  if (!any) return {};
+  line.text.erase(std::min(line.text.find('\r'), line.text.size()));
+  return line;
+}
+
+bool BatchFile::GoTo(std::string_view label) {
+  std::string wanted = LabelOf(label.starts_with(':') ? label.substr(1) : label);
+  if (wanted.empty()) return false;
+  offset_ = 0;
+  ended_ = false;
+  for (Line line = Next(); line.kind == Line::kText; line = Next()) {
+    std::string_view text = line.text;
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    if (text.starts_with(':') && LabelOf(text.substr(1)) == wanted) return true;
+  }
+  return false;
+}
+
+std::string BatchFile::Parameter(int n) const {
+  size_t at = shifted_ + static_cast<size_t>(n);
+  return at < parameters_.size() ? parameters_[at] : std::string();
+}
+
+void BatchFile::Shift() {
+  if (shifted_ < parameters_.size()) ++shifted_;
+}
+
+}  // namespace sim::command

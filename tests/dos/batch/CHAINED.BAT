@@ -1,0 +1,2 @@
+@echo off
+echo chained %1, not back
