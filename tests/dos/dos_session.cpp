@@ -5,7 +5,7 @@
 // the harness does on DOSBox's keyboard. The two runs can then be compared page for
 // page and file for file.
 //
-//   dos_session SCRIPT "PROGRAM [ARGUMENTS]"...     PROGRAM: PVSETUP, TALKKEY, WAITKEY
+//   dos_session SCRIPT "PROGRAM [ARGUMENTS]"...     PROGRAM: COMMAND, PVSETUP, TALKKEY, WAITKEY
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,8 +27,10 @@
 
 namespace {
 
-const std::map<std::string, sim::Program> kPrograms = {
-    {"PVSETUP", editor::RunEditor}, {"TALKKEY", chooser::RunTalkKey}, {"WAITKEY", harness::WaitKey}};
+const std::map<std::string, sim::Program> kPrograms = {{"COMMAND", sim::CommandInterpreter},
+                                                       {"PVSETUP", editor::RunEditor},
+                                                       {"TALKKEY", chooser::RunTalkKey},
+                                                       {"WAITKEY", harness::WaitKey}};
 
 std::string ReadFile(const std::string& name) {
   std::ifstream file(name, std::ios::binary);
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
   steps.resize(compiled.length);
 
   sim::Machine machine;
+  machine.dos().driveC() = sim::HostFolderDrive(std::filesystem::current_path().string());  // as DOSBox mounts it
   Session script(machine);
   Follow(steps, machine, script);
   for (int i = 2; i < argc; ++i) {
