@@ -78,6 +78,25 @@ TEST_F(Pcdos, TheFolderIsDriveCAndBoardAndChatreqRunThere) {
   Exit();
 }
 
+// Host names DOS cannot spell, and two that differ only in case, each with a DOS name
+// of its own; the session's programs in their folder on the path, with the tail typed.
+TEST_F(Pcdos, EveryHostNameHasADosNameAndAProgramGetsTheTailAsTyped) {
+  TempDirectory::Write("CMakeLists.txt", "cmake");
+  TempDirectory::Write("A long name.txt", "long");
+  TempDirectory::Write("dup.txt", "lower case");
+  TempDirectory::Write("DUP.TXT", "capitals");
+  Start();
+  Command("dir /w");
+  ASSERT_TRUE(tmux_->WaitForText("ALONGN~1.TXT    CMAKEL~1.TXT    COMMAND.COM     DUP.TXT         DUP~1.TXT"))
+      << tmux_->Screen();
+  EXPECT_TRUE(tmux_->WaitForText("[PCDOS]")) << tmux_->Screen();
+  Command("type dup~1.txt");
+  EXPECT_TRUE(tmux_->WaitForText("lower case")) << tmux_->Screen();
+  Command("talkkey/u");
+  EXPECT_TRUE(tmux_->WaitForText("Palaver chat key 2.1 not resident")) << tmux_->Screen();
+  Exit();
+}
+
 // The chat-key chooser over the board host, end to end.
 TEST_F(Pcdos, TalkkeyPopsUpOverTheBoardHostAndTypesPage) {
   Start();
