@@ -284,4 +284,15 @@ TEST_F(DosFilesTest, StandardOutputAndThePrinterHandle) {
   EXPECT_EQ(dos::WriteFile(4, Bytes("more")).value, 0u);
 }
 
+// A machine that runs for days keeps the newest of what it wrote, not all of it.
+TEST_F(DosFilesTest, StandardOutputKeepsItsNewestMegabytes) {
+  std::string line(510, 'x');
+  line += "\r\n";
+  for (int i = 0; i < 6 * 1024; ++i) dos::WriteFile(dos::kStdout, Bytes(line));
+  dos::WriteFile(dos::kStdout, Bytes("the end"));
+  EXPECT_LE(machine.dos().standardOutput().size(), 2u << 20);
+  EXPECT_GE(machine.dos().standardOutput().size(), 1u << 20);
+  EXPECT_TRUE(machine.dos().standardOutput().ends_with("x\r\nthe end"));
+}
+
 }  // namespace

@@ -6,12 +6,14 @@
 
 #include "pc/sim/bios/data_area.h"
 #include "pc/sim/bios/bios.h"
+#include "pc/sim/machine/kept_log.h"
 #include "pc/sim/machine/machine.h"
 
 namespace sim {
 namespace {
 
 constexpr uint8_t kTimeOut = 0x01;
+constexpr size_t kKeptPaper = 1 << 20;
 constexpr uint8_t kNotBusy = 0x80;
 
 bool TakesCharacter(uint8_t status) { return (status & 0xB9) == 0x90; }
@@ -35,6 +37,7 @@ void PrinterService(Machine& machine, pc::Regs& r) {
     case 0x00:
       if (TakesCharacter(printer.status)) {
         printer.received.push_back(r.al());
+        KeepNewest(printer.received, kKeptPaper);
         r.SetAh(printer.status);
       } else {
         // A busy printer makes the BIOS give up after its wait.

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "pc/sim/bios/data_area.h"
+#include "pc/sim/machine/kept_log.h"
 
 namespace sim {
 namespace {
 
 constexpr uint16_t kInDos = 0x0010;        // in DOS's data segment
 constexpr uint16_t kListOfLists = 0x0020;  // the first control block's segment stands just before it
+constexpr size_t kKeptOutput = 1 << 20, kKeptCommands = 1024;
 
 constexpr bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
@@ -100,8 +102,14 @@ void Dos::PutText(pc::FarPtr at, std::string_view text, size_t width) {
   }
 }
 
+void Dos::NoteCommand(std::string line) {
+  commandsRun_.push_back(std::move(line));
+  KeepNewest(commandsRun_, kKeptCommands);
+}
+
 void Dos::WriteConsole(uint8_t character) {
   stdout_.push_back(static_cast<char>(character));
+  KeepNewest(stdout_, kKeptOutput);
   pc::Regs teletype;
   teletype.ax = static_cast<uint16_t>(0x0E00 | character);
   teletype.bx = 0x0007;

@@ -73,11 +73,11 @@ class Dos {
   void SetVersion(uint8_t major, uint8_t minor);
   // BREAK=ON: DOS looks for a Ctrl-C on every call, not only on the console's (33h).
   void SetBreakChecking(bool on) { breakChecking_ = on; }
-  // Everything written to standard output, as bytes.
+  // What was written to standard output, as bytes: the newest megabyte or more of it.
   const std::string& standardOutput() const { return stdout_; }
-  // The command lines the command interpreter has run.
+  // The command lines the command interpreter has run, the newest thousand or more.
   const std::vector<std::string>& commandsRun() const { return commandsRun_; }
-  void NoteCommand(std::string line) { commandsRun_.push_back(std::move(line)); }
+  void NoteCommand(std::string line);
 
   // Makes a program startable under its whole DOS path on drive C: (see
   // HostFolderDrive::WholePath).

@@ -76,7 +76,7 @@ struct Printer {
   // How long the BIOS waits for a busy printer before it reports a time-out, with
   // interrupts enabled; a printer that does not answer keeps it busy that long.
   uint32_t timeOutTicks = 0;
-  std::vector<uint8_t> received;
+  std::vector<uint8_t> received;  // the newest megabyte or more
 };
 // The I/O ports of the three printers, which the BIOS lists at 0040:0008 as LPT1 to LPT3.
 inline constexpr uint16_t kPrinterPortAddresses[3] = {0x378, 0x278, 0x3BC};

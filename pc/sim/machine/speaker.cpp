@@ -1,6 +1,13 @@
 #include "pc/sim/machine/speaker.h"
 
+#include "pc/sim/machine/kept_log.h"
+
 namespace sim {
+namespace {
+
+constexpr size_t kKeptTones = 4096;
+
+}  // namespace
 
 void Speaker::WriteControl(uint8_t value) {
   // Only channel 2 with low byte then high byte is the speaker's; a new control word
@@ -38,6 +45,7 @@ void Speaker::Update(uint64_t now) {
   }
   if (Sounding() && !wasSounding) {
     tones_.push_back({divisor_, now, Tone::kStillSounding});
+    KeepNewest(tones_, kKeptTones);
     if (listener_) listener_(tones_.back().FrequencyHz());
   }
 }

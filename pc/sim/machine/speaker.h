@@ -1,6 +1,7 @@
 // The speaker: timer channel 2 (ports 42h and 43h) gives the frequency, port 61h
-// switches it on and off. Every tone is logged with its divisor, start and end, and a
-// listener (the host's audio) can follow the speaker as it changes.
+// switches it on and off. The tones are logged with their divisor, start and end (the
+// newest few thousand), and a listener (the host's audio) can follow the speaker as it
+// changes.
 #pragma once
 
 #include <cstdint>
