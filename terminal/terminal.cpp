@@ -43,6 +43,11 @@ std::vector<int> CaughtSignals() {
   return signals;
 }
 
+// How often a program that runs on without waiting has its screen shown and its keys
+// typed: often enough that its output streams and Ctrl+C answers at once, seldom enough
+// that showing it costs little of its time.
+constexpr std::chrono::milliseconds kRunningLookInterval{30};
+
 // The machine's time at which the BIOS time of day turns to its next second. A program
 // that waits for a key shows nothing finer than seconds (a clock, a time-out), so the
 // wait sleeps until then rather than until the next tick: one wake-up a second instead
@@ -124,6 +129,16 @@ void Terminal::WaitForTime(sim::Machine&, uint64_t until) {
     }
   }
   if (until > machine_.Now()) machine_.Pass(until - machine_.Now());
+}
+
+void Terminal::Running(sim::Machine&) {
+  // A program that only writes to standard output has not taken the terminal.
+  if (!screen_ || Clock::now() < nextLook_) return;
+  nextLook_ = Clock::now() + kRunningLookInterval;
+  Await(Clock::now());
+  TypeKeys();
+  Render();
+  CatchUp();
 }
 
 void Terminal::Render() {

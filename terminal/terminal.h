@@ -46,6 +46,8 @@ class Terminal : public sim::Idler {
 
   void WaitForKey(sim::Machine& machine) override;
   void WaitForTime(sim::Machine& machine, uint64_t until) override;
+  // Every 30 ms of a program's run at the most: the clock, the keys and the screen.
+  void Running(sim::Machine& machine) override;
 
   // Gives the terminal back as it was found.
   void Restore();
@@ -85,6 +87,7 @@ class Terminal : public sim::Idler {
   std::string input_;
   bool pasting_ = false;
   Clock::time_point lastInput_;
+  Clock::time_point nextLook_;  // when a running program's screen is shown next
   std::deque<WaitingKey> keys_;
 };
 

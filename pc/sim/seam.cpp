@@ -25,6 +25,7 @@ void intr(uint8_t n, Regs& regs) {
   // Like any call of an interrupt from a high-level language, the stack is as before
   // afterwards, also when the service leaves the caller's flags on it.
   Machine& machine = Machine::Current();
+  machine.Running();
   FarPtr before = machine.StackPointer();
   machine.Interrupt(n, regs);
   machine.SetStackPointer(before);

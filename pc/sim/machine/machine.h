@@ -46,6 +46,11 @@ class Idler {
   // The program waits for time to pass (a tone, a delay): let it pass, up to `until`
   // (timer input counts) at the most.
   virtual void WaitForTime(Machine& machine, uint64_t until);
+  // The program runs on without waiting (a long output): as a PC's clock, screen and
+  // keyboard go on meanwhile, the host may catch up with its clock, show the screen and
+  // type the keys that came. Called at each software interrupt a program calls; a
+  // test's script lets the program run on.
+  virtual void Running(Machine&) {}
 };
 
 // The program waited for a key that nobody will press: a test's script has run out.
@@ -173,6 +178,10 @@ class Machine {
 
   // --- waiting
   void Idle();
+  // The program runs on, between two of its instructions (see Idler::Running).
+  void Running() {
+    if (idler_) idler_->Running(*this);
+  }
   // What the BIOS found when the keyboard was polled: a program's next wait after
   // finding no key is a wait for a key, after finding one a wait for time.
   void NoteKeyboardPoll(bool keyFound) { keyboardPolledEmpty_ = !keyFound; }
