@@ -5,12 +5,15 @@
 // caller's stack and outside DOS. A handler that returns with IRET (or with RETF and
 // the carry flag clear) has the call made afresh; one that returns with RETF and the
 // carry flag set has DOS end the current process, as DOS's own handler always does.
+// The same look at the keyboard finds a Ctrl-S typed ahead: DOS takes it and holds
+// the call (and so the output) until another key comes, which it takes too, unless it
+// is a Ctrl-C.
 #include "pc/sim/dos/dos.h"
 
 namespace sim {
 namespace {
 
-constexpr uint8_t kControlC = 0x03;
+constexpr uint8_t kControlC = 0x03, kControlS = 0x13;
 
 }  // namespace
 
@@ -28,9 +31,13 @@ void Dos::CheckForControlC() {
     pc::Regs status;
     status.ax = 0x0100;
     m_.Interrupt(0x16, status);
-    if (status.Zero() || status.al() != kControlC) return;
+    if (status.Zero() || (status.al() != kControlC && status.al() != kControlS)) return;
     pc::Regs take;
     m_.Interrupt(0x16, take);
+    if (take.al() == kControlS) {
+      if (WaitForCharacter(true) == 0) WaitForCharacter(true);  // an extended key, both halves
+      return;
+    }
   }
   ControlCFound();
 }

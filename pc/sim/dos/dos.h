@@ -109,7 +109,8 @@ class Dos {
   // found in: ControlC goes back to Handle.
   struct ControlC {};
   void InstallControlCHandlers();
-  // Gives up the call when a Ctrl-C waits in the keyboard or a Ctrl+Break was noted.
+  // Gives up the call when a Ctrl-C waits in the keyboard or a Ctrl+Break was noted;
+  // holds it after a Ctrl-S until the next key.
   void CheckForControlC();
   [[noreturn]] void ControlCFound();
   // Calls interrupt 23h with the registers of the call it gave up; true when its

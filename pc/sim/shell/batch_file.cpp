@@ -6,6 +6,7 @@
 #include "pc/dos.h"
 #include "pc/sim/dos/names.h"
 #include "pc/sim/shell/command_line.h"
+#include "pc/sim/shell/shell.h"
 
 namespace sim::command {
 namespace {
@@ -62,15 +63,14 @@ BatchFile::~BatchFile() {
 
 BatchFile::Line BatchFile::Next() {
   if (ended_) return {};
-  dos::Result opened = dos::OpenFile(path_, dos::Access::kRead, dos::Sharing::kCompatibility);
-  if (!opened.Ok()) return {Line::kMissing, {}};
-  auto handle = static_cast<uint16_t>(opened.value);
+  OpenedFile file(path_);
+  if (!file.opened()) return {Line::kMissing, {}};
   Line line{Line::kText, {}};
   bool any = false, complete = false;
-  if (dos::SeekFile(handle, static_cast<int32_t>(offset_), dos::SeekFrom::kStart).Ok()) {
+  if (dos::SeekFile(file.handle(), static_cast<int32_t>(offset_), dos::SeekFrom::kStart).Ok()) {
     std::array<uint8_t, 128> chunk;
     while (!complete) {
-      dos::Result got = dos::ReadFile(handle, chunk);
+      dos::Result got = dos::ReadFile(file.handle(), chunk);
       if (!got.Ok() || got.value == 0) break;
       for (size_t i = 0; i < got.value && !complete; ++i) {
         if (chunk[i] == kEndOfFile) {
@@ -84,7 +84,6 @@ BatchFile::Line BatchFile::Next() {
       }
     }
   }
-  dos::CloseFile(handle);
   if (!any) return {};
   line.text.erase(std::min(line.text.find('\r'), line.text.size()));
   return line;

@@ -38,12 +38,11 @@ void Ver(Shell&, const std::string&) { Print("\r\n" + VersionText() + "\r\n"); }
 // The file's text as it stands, up to the end-of-file mark (Ctrl+Z) of a text file.
 void Type(Shell&, const std::string& arguments) {
   if (arguments.empty()) return Print("Required parameter missing\r\n");
-  dos::Result opened = dos::OpenFile(arguments, dos::Access::kRead, dos::Sharing::kDenyNone);
-  if (!opened.Ok()) return Print("File not found - " + Capitals(arguments) + "\r\n");
-  auto handle = static_cast<uint16_t>(opened.value);
+  OpenedFile file(arguments);
+  if (!file.opened()) return Print("File not found - " + Capitals(arguments) + "\r\n");
   std::array<uint8_t, 512> chunk;
   for (bool end = false; !end;) {
-    dos::Result got = dos::ReadFile(handle, chunk);
+    dos::Result got = dos::ReadFile(file.handle(), chunk);
     if (!got.Ok() || got.value == 0) break;
     std::span<const uint8_t> text(chunk.data(), got.value);
     for (size_t i = 0; i < text.size(); ++i) {
@@ -55,7 +54,6 @@ void Type(Shell&, const std::string& arguments) {
     }
     dos::WriteFile(dos::kStdout, text);
   }
-  dos::CloseFile(handle);
 }
 
 }  // namespace sim::command

@@ -53,14 +53,16 @@ bool UntilControlC(Work work) {
   }
 }
 
-// Asks until the answer is Y or N (a Ctrl-C asks again); Y ends every batch file.
+// Asks until the answer is Y or N, taking no other key; a Ctrl-C asks again. Y ends
+// every batch file.
 void AskToEndBatches(Shell& shell) {
+  constexpr std::string_view kQuestion = "Terminate batch job (Y/N)? ";
+  Print(kQuestion);
   char answer = 0;
   while (answer != 'Y' && answer != 'N') {
-    Print("Terminate batch job (Y/N)? ");
-    if (UntilControlC([&answer] { answer = Capital(static_cast<char>(command::ReadKey())); })) continue;
-    if (answer == 'Y' || answer == 'N') Print(std::string(1, answer) + "\r\n");
+    if (UntilControlC([&answer] { answer = Capital(static_cast<char>(command::ReadKey())); })) Print(kQuestion);
   }
+  Print(std::string(1, answer) + "\r\n");
   if (answer == 'Y') {
     while (!shell.batches.empty()) command::EndBatch(shell);
   }

@@ -66,6 +66,16 @@ std::string WholePath(std::string_view name) {
   return reinterpret_cast<const char*>(whole.data());
 }
 
+OpenedFile::OpenedFile(std::string_view name) {
+  dos::Result opened = dos::OpenFile(name, dos::Access::kRead, dos::Sharing::kDenyNone);
+  opened_ = opened.Ok();
+  handle_ = static_cast<uint16_t>(opened.value);
+}
+
+OpenedFile::~OpenedFile() {
+  if (opened_) dos::CloseFile(handle_);
+}
+
 std::string FoundName() {
   pc::FarPtr dta = dos::GetDiskTransferAddress();
   std::string name;

@@ -43,6 +43,23 @@ std::string CurrentDirectory();
 // DOS's whole form of a name: "C:\SUB\FILE.TXT" for "file.txt" in C:\SUB (60h); empty
 // when DOS cannot tell (another drive).
 std::string WholePath(std::string_view name);
+// A file the interpreter opened for reading through DOS (3Dh), closed when it goes, also
+// when a Ctrl-C ends the command that opened it.
+class OpenedFile {
+ public:
+  explicit OpenedFile(std::string_view name);
+  ~OpenedFile();
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+
+  bool opened() const { return opened_; }
+  uint16_t handle() const { return handle_; }
+
+ private:
+  uint16_t handle_ = 0;
+  bool opened_ = false;
+};
+
 // The name of the entry that find first or next (4Eh, 4Fh) left in the disk transfer
 // area.
 std::string FoundName();
