@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -94,6 +96,27 @@ TEST_F(Pcdos, EveryHostNameHasADosNameAndAProgramGetsTheTailAsTyped) {
   EXPECT_TRUE(tmux_->WaitForText("lower case")) << tmux_->Screen();
   Command("talkkey/u");
   EXPECT_TRUE(tmux_->WaitForText("Palaver chat key 2.1 not resident")) << tmux_->Screen();
+  Exit();
+}
+
+// TYPE of a file far larger than the screen shows its lines as it goes, and Ctrl-C
+// stops it where it is.
+TEST_F(Pcdos, TypeStreamsAndCtrlCStopsIt) {
+  {
+    std::ofstream file("BIG.TXT", std::ios::binary);
+    char line[32];
+    for (int i = 0; i < 400000; ++i) file.write(line, std::snprintf(line, sizeof line, "line %08d of many\r\n", i));
+    file << "the end\r\n";
+  }
+  Start();
+  Command("type big.txt");
+  ASSERT_TRUE(tmux_->WaitForText(" of many")) << tmux_->Screen();
+  tmux_->SendKeys({"C-c"});
+  ASSERT_TRUE(tmux_->WaitFor([](const std::string& screen) {
+    size_t stopped = screen.find("^C");
+    return stopped != std::string::npos && screen.find("C:\\>", stopped) != std::string::npos;
+  })) << tmux_->Screen();
+  EXPECT_EQ(tmux_->Screen().find("the end"), std::string::npos);
   Exit();
 }
 
