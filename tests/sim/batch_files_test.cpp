@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -156,6 +157,25 @@ TEST(BatchFiles, ABatchFileThatStartsItselfGoesOnWithoutLimit) {
   EXPECT_EQ(ScreenOf(session, "self"), (Screen{"done", ""}));
   auto started = std::count(session.machine.dos().commandsRun().begin(), session.machine.dos().commandsRun().end(), "self");
   EXPECT_EQ(started, 100);
+}
+
+// Each CALL holds a little of DOS's memory until its batch file ends: one that calls
+// itself for ever ends when DOS has none left, and gives it all back.
+TEST(BatchFiles, ABatchFileThatCallsItselfEndsWhenDosHasNoMemoryLeft) {
+  PromptSession session;
+  // A resident program leaves DOS 64 KiB, so that the batch files need not fill all.
+  session.machine.InstallProgram("HOG.COM", [] { dos::KeepResident(0, 0x9000 - 0x1000); });
+  TempDirectory::Write("DEEP.BAT", "@echo off\r\ncall deep\r\n");
+  session.script.Type("hog\rdeep\r").Then([&] { EXPECT_EQ(session.RowsAfter("deep"), (Screen{"Insufficient memory", ""})); });
+  session.script.Type("mem\r");
+  session.Run();
+  std::string output = session.Output();
+  unsigned long free = 0, largest = 0;
+  ASSERT_EQ(std::sscanf(output.c_str() + output.rfind("bytes total"), "bytes total conventional memory %lu bytes free %lu",
+                        &free, &largest),
+            2);
+  EXPECT_EQ(largest, free) << "all of it in one block again";
+  EXPECT_GT(free, 50000u);
 }
 
 TEST(BatchFiles, ABatchFileThatIsGoneSaysSo) {
