@@ -105,7 +105,7 @@ TEST_F(Pcdos, TypeStreamsAndCtrlCStopsIt) {
   {
     std::ofstream file("BIG.TXT", std::ios::binary);
     char line[32];
-    for (int i = 0; i < 400000; ++i) file.write(line, std::snprintf(line, sizeof line, "line %08d of many\r\n", i));
+    for (int i = 0; i < 1000000; ++i) file.write(line, std::snprintf(line, sizeof line, "line %08d of many\r\n", i));
     file << "the end\r\n";
   }
   Start();
