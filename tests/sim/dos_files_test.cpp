@@ -284,6 +284,97 @@ TEST_F(DosFilesTest, StandardOutputAndThePrinterHandle) {
   EXPECT_EQ(dos::WriteFile(4, Bytes("more")).value, 0u);
 }
 
+// A device's name opens the device in any folder and with any extension: nothing of it
+// reaches the host's disk.
+TEST_F(DosFilesTest, DeviceNamesOpenTheDevices) {
+  std::filesystem::create_directory("sub");
+  struct Case {
+    const char* name;
+    uint16_t information;  // as 44h 00h tells it
+    const char* shown;     // on the screen after a write of "seen"
+  };
+  const Case kCases[] = {{"NUL", 0x8084, ""}, {"sub\\nul.txt", 0x8084, ""}, {"C:NUL", 0x8084, ""}, {"con", 0x80D3, "seen"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    size_t before = machine.dos().standardOutput().size();
+    for (dos::Result opened : {dos::OpenFile(c.name, Access::kReadWrite, Sharing::kDenyAll), dos::CreateFile(c.name, 0)}) {
+      ASSERT_TRUE(opened.Ok());
+      auto handle = static_cast<uint16_t>(opened.value);
+      pc::Regs information;
+      information.ax = 0x4400;
+      information.bx = handle;
+      pc::intr(0x21, information);
+      EXPECT_EQ(information.dx, c.information);
+      EXPECT_EQ(dos::WriteFile(handle, Bytes("seen")).value, 4u);
+      EXPECT_TRUE(dos::CloseFile(handle).Ok());
+    }
+    EXPECT_EQ(machine.dos().standardOutput().substr(before), std::string(c.shown) + c.shown);
+  }
+  uint16_t nul = Open("NUL", Access::kRead);
+  EXPECT_EQ(ReadAll(nul), "") << "NUL reads as empty";
+  dos::CloseFile(nul);
+  EXPECT_FALSE(std::filesystem::exists("NUL"));
+  EXPECT_TRUE(std::filesystem::is_empty("sub"));
+}
+
+pc::Regs HandleCall(uint8_t function, uint16_t bx, uint16_t cx = 0) {
+  pc::Regs regs;
+  regs.ax = static_cast<uint16_t>(function << 8);
+  regs.bx = bx;
+  regs.cx = cx;
+  pc::intr(0x21, regs);
+  return regs;
+}
+
+// Standard output led into a file and back, as a command interpreter redirects it: a
+// duplicate of a handle (45h) shares the file and its position, and a handle forced
+// onto another (46h) closes what that one led to first.
+TEST_F(DosFilesTest, HandlesDuplicatedAndForcedOntoOthers) {
+  auto file = static_cast<uint16_t>(dos::CreateFile("OUT.TXT", 0).value);
+  pc::Regs saved = HandleCall(0x45, dos::kStdout);
+  ASSERT_FALSE(saved.Carry());
+  ASSERT_FALSE(HandleCall(0x46, file, dos::kStdout).Carry());
+  dos::CloseFile(file);
+  dos::WriteStdout("into the file, ");
+  pc::Regs second = HandleCall(0x45, dos::kStdout);
+  dos::WriteFile(second.ax, Bytes("at the same place"));
+  dos::CloseFile(second.ax);
+  ASSERT_FALSE(HandleCall(0x46, saved.ax, dos::kStdout).Carry());
+  dos::CloseFile(saved.ax);
+  dos::WriteStdout("on the screen");
+  EXPECT_EQ(machine.dos().standardOutput(), "on the screen");
+  EXPECT_EQ(TempDirectory::Read("OUT.TXT"), "into the file, at the same place");
+  EXPECT_TRUE(dos::DeleteFile("OUT.TXT").Ok()) << "no handle leads to it any more";
+
+  EXPECT_EQ(HandleCall(0x45, 19).ax, dos::kInvalidHandle);
+  EXPECT_EQ(HandleCall(0x46, dos::kStdout, 20).ax, dos::kInvalidHandle);
+}
+
+// 5Ah: a file of a new name in the folder given, as a pipe's.
+TEST_F(DosFilesTest, ATemporaryFileHasANameNoOtherFileHas) {
+  std::filesystem::create_directory("tmp");
+  std::vector<std::string> names;
+  for (int i = 0; i < 2; ++i) {
+    pc::FarPtr area = pc::TransferArea();
+    pc::WriteFar(area, Bytes(std::string_view("TMP\\", 5)));
+    pc::Regs regs;
+    regs.ax = 0x5A00;
+    regs.ds = area.segment;
+    regs.dx = area.offset;
+    pc::intr(0x21, regs);
+    ASSERT_FALSE(regs.Carry());
+    dos::CloseFile(regs.ax);
+    std::array<uint8_t, 20> name{};
+    pc::ReadFar(area, name);
+    names.emplace_back(reinterpret_cast<const char*>(name.data()));
+  }
+  EXPECT_NE(names[0], names[1]);
+  for (const std::string& name : names) {
+    EXPECT_EQ(name.size(), 12u) << name;
+    EXPECT_TRUE(std::filesystem::exists("tmp/" + name.substr(4))) << name;
+  }
+}
+
 // A machine that runs for days keeps the newest of what it wrote, not all of it.
 TEST_F(DosFilesTest, StandardOutputKeepsItsNewestMegabytes) {
   std::string line(510, 'x');

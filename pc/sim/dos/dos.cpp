@@ -148,7 +148,7 @@ void Dos::Serve(pc::Regs& r) {
   bool console = function >= 0x01 && function <= 0x0C;
   bool answeredAtOnce = function == 0x33 || function == 0x50 || function == 0x51 || function == 0x62;
   if (breakChecking_ && !console && !answeredAtOnce) CheckForControlC();
-  if (HandleKeyboardInput(r) || HandleConsole(r) || HandleFiles(r) || HandleDirectories(r) ||
+  if (HandleKeyboardInput(r) || HandleConsole(r) || HandleFiles(r) || HandleHandles(r) || HandleDirectories(r) ||
       HandleProcesses(r)) return;
   r.ax = 1;  // invalid function
   r.SetCarry(true);
@@ -222,7 +222,8 @@ bool Dos::HandleConsole(pc::Regs& r) {
 }
 
 bool Dos::HandleFiles(pc::Regs& r) {
-  bool fileCall = r.ah() == 0x3C || r.ah() == 0x5B || (r.ah() >= 0x3D && r.ah() <= 0x42) || r.ah() == 0x56;
+  bool fileCall = r.ah() == 0x3C || r.ah() == 0x5A || r.ah() == 0x5B || (r.ah() >= 0x3D && r.ah() <= 0x42) ||
+                  r.ah() == 0x56;
   if (fileCall) m_.Busy(fileCallTicks_);
   auto fail = [&r](uint16_t error) {
     r.ax = error;
@@ -240,6 +241,7 @@ bool Dos::HandleFiles(pc::Regs& r) {
   switch (r.ah()) {
     case 0x3C: handleFor(files_.Create(TextAt({r.ds, r.dx}), r.cx, false)); return true;
     case 0x5B: handleFor(files_.Create(TextAt({r.ds, r.dx}), r.cx, true)); return true;
+    case 0x5A: handleFor(CreateTemporaryFile(r)); return true;
     case 0x3D: handleFor(files_.Open(TextAt({r.ds, r.dx}), r.al())); return true;
     case 0x41:
       if (uint16_t error = files_.Delete(TextAt({r.ds, r.dx}))) fail(error);

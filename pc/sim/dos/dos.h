@@ -98,6 +98,8 @@ class Dos {
   bool HandleProcesses(pc::Regs& r);
   bool HandleKeyboardInput(pc::Regs& r);
   bool HandleDirectories(pc::Regs& r);
+  bool HandleHandles(pc::Regs& r);
+  FileTable::Outcome CreateTemporaryFile(pc::Regs& r);
   void WriteConsole(uint8_t character);
   // Waits for a key as DOS's console driver does: through interrupt 16h, raising
   // interrupt 28h for resident programs while none is there. Gives its character,

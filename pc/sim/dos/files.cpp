@@ -16,6 +16,17 @@ constexpr uint16_t kFileNotFound = 2, kPathNotFound = 3, kTooManyFiles = 4, kAcc
                    kInvalidAccess = 12, kNotSameDevice = 17, kSeekError = 25, kSharingViolation = 32, kFileExists = 80;
 constexpr uint8_t kReadOnlyAttribute = 0x01;
 
+struct Device {
+  std::string_view name;
+  int file;
+  uint16_t information;  // as 44h 00h tells it: a device (80h), and what kind
+};
+constexpr Device kDeviceNames[] = {
+    {"CON", FileTable::kConsole, 0x80D3},  // standard input and output, special
+    {"PRN", FileTable::kPrinter, 0x80A0},
+    {"NUL", FileTable::kNul, 0x8084},
+};
+
 std::string Parent(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -42,12 +53,12 @@ bool Writes(uint8_t mode) { return (mode & 7) == 1 || (mode & 7) == 2; }
 
 }  // namespace
 
-FileTable::FileTable() : files_(2) {
-  files_[kConsole].references = files_[kPrinter].references = 1;
+FileTable::FileTable() : files_(kDevices) {
+  for (OpenFile& device : files_) device.references = 1;
 }
 
 FileTable::~FileTable() {
-  for (size_t i = 2; i < files_.size(); ++i)
+  for (size_t i = kDevices; i < files_.size(); ++i)
     if (files_[i].descriptor >= 0) close(files_[i].descriptor);
 }
 
@@ -68,7 +79,7 @@ bool FileTable::IsProgram(const std::string& dosName) const {
 
 uint16_t FileTable::SharingConflict(dev_t device, ino_t inode, uint8_t mode) const {
   uint8_t sharing = (mode >> 4) & 7;
-  for (size_t i = 2; i < files_.size(); ++i) {
+  for (size_t i = kDevices; i < files_.size(); ++i) {
     const OpenFile& other = files_[i];
     if (other.descriptor < 0 || other.device != device || other.inode != inode) continue;
     uint8_t otherSharing = (other.mode >> 4) & 7;
@@ -85,11 +96,11 @@ uint16_t FileTable::SharingConflict(dev_t device, ino_t inode, uint8_t mode) con
   return 0;
 }
 
-FileTable::Outcome FileTable::Adopt(int descriptor, uint8_t mode) {
+FileTable::Outcome FileTable::Adopt(int descriptor, uint8_t mode, const std::string& dosName) {
   struct stat info;
   fstat(descriptor, &info);
-  OpenFile file{descriptor, mode, info.st_dev, info.st_ino, 1};
-  auto slot = std::find_if(files_.begin() + 2, files_.end(), [](const OpenFile& f) { return f.descriptor < 0; });
+  OpenFile file{descriptor, mode, info.st_dev, info.st_ino, 1, InMemory(dosName) ? memoryDrive_->letter() : 'C'};
+  auto slot = std::find_if(files_.begin() + kDevices, files_.end(), [](const OpenFile& f) { return f.descriptor < 0; });
   if (slot == files_.end()) {
     files_.push_back(file);
     return {static_cast<uint32_t>(files_.size() - 1), 0};
@@ -98,7 +109,23 @@ FileTable::Outcome FileTable::Adopt(int descriptor, uint8_t mode) {
   return {static_cast<uint32_t>(slot - files_.begin()), 0};
 }
 
+std::optional<int> FileTable::DeviceNamed(const std::string& dosName) {
+  size_t folder = dosName.find_last_of("\\:");
+  std::string name = Capitals(dosName.substr(folder == std::string::npos ? 0 : folder + 1));
+  name.erase(std::min(name.find('.'), name.size()));
+  for (const Device& device : kDeviceNames)
+    if (name == device.name) return device.file;
+  return std::nullopt;
+}
+
+uint16_t FileTable::DeviceInformation(int file) const {
+  for (const Device& device : kDeviceNames)
+    if (file == device.file) return device.information;
+  return static_cast<uint16_t>(Capital(files_[static_cast<size_t>(file)].drive) - 'A');  // a file: its drive
+}
+
 FileTable::Outcome FileTable::Create(const std::string& dosName, uint16_t attributes, bool mustBeNew) {
+  if (std::optional<int> device = DeviceNamed(dosName)) return {static_cast<uint32_t>(*device), 0};
   if (IsProgram(dosName)) return {0, kAccessDenied};
   std::string path = HostPath(dosName);
   std::string memoryName = InMemory(dosName) ? MemoryDrive::NameOf(dosName) : "";
@@ -116,7 +143,7 @@ FileTable::Outcome FileTable::Create(const std::string& dosName, uint16_t attrib
   mode_t permissions = attributes & kReadOnlyAttribute ? 0444 : 0666;
   int descriptor = open(path.c_str(), flags, permissions);
   if (descriptor < 0) return {0, ErrorOf(errno, path)};
-  return Adopt(descriptor, kCompatibleReadWrite);
+  return Adopt(descriptor, kCompatibleReadWrite, dosName);
 }
 
 void FileTable::SetStandIn(const std::string& dosName, std::string hostPath) { standIns_[Capitals(dosName)] = std::move(hostPath); }
@@ -124,6 +151,7 @@ void FileTable::SetStandIn(const std::string& dosName, std::string hostPath) { s
 FileTable::Outcome FileTable::Open(const std::string& dosName, uint8_t mode) {
   mode &= 0x7F;  // bit 7 only says whether a child inherits the handle
   if ((mode & 7) > 2 || ((mode >> 4) & 7) > 4 || (mode & 0x08)) return {0, kInvalidAccess};
+  if (std::optional<int> device = DeviceNamed(dosName)) return {static_cast<uint32_t>(*device), 0};
   if (Writes(mode) && IsProgram(dosName)) return {0, kAccessDenied};
   std::string path = HostPath(dosName);
   if (path.empty()) return {0, kFileNotFound};
@@ -140,7 +168,7 @@ FileTable::Outcome FileTable::Open(const std::string& dosName, uint8_t mode) {
   static constexpr int kAccess[3] = {O_RDONLY, O_WRONLY, O_RDWR};
   int descriptor = open(path.c_str(), kAccess[mode & 7] | O_CLOEXEC);
   if (descriptor < 0) return {0, ErrorOf(errno, path)};
-  return Adopt(descriptor, mode);
+  return Adopt(descriptor, mode, dosName);
 }
 
 bool FileTable::IsOpen(int file) const {
@@ -158,6 +186,7 @@ FileTable::Outcome FileTable::Read(int file, std::span<uint8_t> into) {
 }
 
 FileTable::Outcome FileTable::Write(int file, std::span<const uint8_t> from) {
+  if (file == kNul) return {static_cast<uint32_t>(from.size()), 0};
   if (!IsOpen(file) || IsDevice(file)) return {0, kInvalidHandle};
   const OpenFile& f = files_[static_cast<size_t>(file)];
   if (!Writes(f.mode)) return {0, kAccessDenied};
@@ -199,7 +228,7 @@ uint16_t FileTable::Delete(const std::string& dosName) {
   struct stat info;
   if (path.empty() || stat(path.c_str(), &info) != 0) return path.empty() ? kFileNotFound : ErrorOf(errno, path);
   if (S_ISDIR(info.st_mode)) return kAccessDenied;
-  bool open = std::any_of(files_.begin() + 2, files_.end(), [&info](const OpenFile& f) {
+  bool open = std::any_of(files_.begin() + kDevices, files_.end(), [&info](const OpenFile& f) {
     return f.descriptor >= 0 && f.device == info.st_dev && f.inode == info.st_ino;
   });
   if (open) return kSharingViolation;

@@ -2,7 +2,8 @@
 // (see HostFolderDrive), where the PC's own programs are read-only files too (see
 // ProgramFiles), the access and sharing modes checked between open files, and an
 // optional limit on the disk space that writes may take. One drive letter may be a
-// memory drive instead, whose files the host puts there and reads back.
+// memory drive instead, whose files the host puts there and reads back. DOS's character
+// devices are open files from the start, and a name of one opens the device.
 #pragma once
 
 #include <sys/types.h>
@@ -23,8 +24,12 @@ namespace sim {
 
 class FileTable {
  public:
+  // The devices, never closed: the console (CON), the printer (PRN) and the null
+  // device (NUL), which reads as empty and takes whatever is written.
   static constexpr int kConsole = 0;
   static constexpr int kPrinter = 1;
+  static constexpr int kNul = 2;
+  static constexpr int kDevices = 3;
 
   struct Outcome {
     uint32_t value = 0;
@@ -49,7 +54,12 @@ class FileTable {
   // of the name: an installed program's data file, found as DOS programs find theirs.
   void SetStandIn(const std::string& dosName, std::string hostPath);
 
-  bool IsDevice(int file) const { return file == kConsole || file == kPrinter; }
+  bool IsDevice(int file) const { return file >= 0 && file < kDevices; }
+  // The device a name stands for, in any folder and with any extension, as on DOS
+  // ("NUL", "C:\SUB\CON.TXT"); none for the name of a file.
+  static std::optional<int> DeviceNamed(const std::string& dosName);
+  // What function 44h 00h tells of an open file or device.
+  uint16_t DeviceInformation(int file) const;
   bool IsOpen(int file) const;
   void SetDiskSpace(std::optional<uint64_t> bytes) { diskSpace_ = bytes; }
   HostFolderDrive& drive() { return drive_; }
@@ -65,13 +75,14 @@ class FileTable {
     dev_t device = 0;
     ino_t inode = 0;
     int references = 0;
+    char drive = 'C';
   };
 
   bool InMemory(const std::string& dosName) const { return memoryDrive_ && memoryDrive_->Holds(dosName); }
   std::string HostPath(const std::string& dosName) const;
   bool IsProgram(const std::string& dosName) const;
   uint16_t SharingConflict(dev_t device, ino_t inode, uint8_t mode) const;
-  Outcome Adopt(int descriptor, uint8_t mode);
+  Outcome Adopt(int descriptor, uint8_t mode, const std::string& dosName);
 
   std::vector<OpenFile> files_;
   std::optional<uint64_t> diskSpace_;
