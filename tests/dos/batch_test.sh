@@ -20,7 +20,7 @@ same_lines() {
   dos_drive
   cp "$batch_files"/*.BAT "$drive/"
   cp "$batch_files"/*.BAT "$sim_drive/"
-  local names=(PARAMS VARS ECHOING LABELS TESTS CALLING SELF) name lines=() keys=""
+  local names=(PARAMS VARS ECHOING LABELS TESTS CALLING SELF REDIRECT) name lines=() keys=""
   for name in "${names[@]}"; do
     lines+=("CLS" "CALL $name" "ECHO == $name ==" "PAUSE")
     keys+="wait == $name =="$'\n'"snap $name"$'\n'"key Enter"$'\n'

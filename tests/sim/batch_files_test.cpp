@@ -74,6 +74,7 @@ TEST(BatchFiles, TheCasesThatDosBoxRunsToo) {
       {"tests", {"equal", "not equal", "no parameter", "exists", "a wild card", "missing", "level 0 or more", "two tests", ""}},
       {"calling", {"before", "called one", "after the call", "chained two, not back", ""}},
       {"self", {"round x", "round xx", "round xxx", "round xxxx", "round xxxxx", "round xxxxxx", ""}},
+      {"redirect", {"one", "two", "shown", "a b", "one", "two", "three", "in", "called quiet", ""}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.command);

@@ -14,7 +14,7 @@ void GoTo(Shell& shell, const std::string& arguments) {
   if (shell.batches.empty()) return;
   ++shell.jumps;
   if (shell.batches.back().GoTo(FirstWord(arguments))) return;
-  Print("Label not found\r\n");
+  PrintError("Label not found\r\n");
   EndBatch(shell);
 }
 

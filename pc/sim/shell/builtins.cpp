@@ -9,7 +9,7 @@ namespace sim::command {
 
 void ChangeDirectory(Shell&, const std::string& arguments) {
   if (arguments.empty() || (arguments.size() == 2 && arguments[1] == ':')) return Print(CurrentDirectory() + "\r\n");
-  if (!dos::ChangeDirectory(arguments).Ok()) Print("Invalid directory\r\n");
+  if (!dos::ChangeDirectory(arguments).Ok()) PrintError("Invalid directory\r\n");
 }
 
 void ClearScreen(Shell&, const std::string&) {
@@ -37,9 +37,9 @@ void Ver(Shell&, const std::string&) { Print("\r\n" + VersionText() + "\r\n"); }
 
 // The file's text as it stands, up to the end-of-file mark (Ctrl+Z) of a text file.
 void Type(Shell&, const std::string& arguments) {
-  if (arguments.empty()) return Print("Required parameter missing\r\n");
+  if (arguments.empty()) return PrintError("Required parameter missing\r\n");
   OpenedFile file(arguments);
-  if (!file.opened()) return Print("File not found - " + Capitals(arguments) + "\r\n");
+  if (!file.opened()) return PrintError("File not found - " + Capitals(arguments) + "\r\n");
   std::array<uint8_t, 512> chunk;
   for (bool end = false; !end;) {
     dos::Result got = dos::ReadFile(file.handle(), chunk);

@@ -76,7 +76,7 @@ void RunBatchLine(Shell& shell) {
   pc::intr(0x21, status);
   BatchFile& batch = shell.batches.back();
   BatchFile::Line line = batch.Next();
-  if (line.kind == BatchFile::Line::kMissing) Print("Batch file missing\r\n");
+  if (line.kind == BatchFile::Line::kMissing) command::PrintError("Batch file missing\r\n");
   if (line.kind != BatchFile::Line::kText) return command::EndBatch(shell);
   std::string expanded = command::ExpandParameters(line.text, batch);
   std::string shown = expanded.substr(std::min(expanded.find_first_not_of(" \t"), expanded.size()));

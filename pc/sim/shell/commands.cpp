@@ -1,8 +1,9 @@
-// A command line run: a built-in command from the table, a change of drive, or the
-// program or batch file that the command names.
+// A command line run: its redirections taken out, and each of its commands a built-in
+// command from the table, a change of drive, or the program or batch file it names.
 #include "pc/sim/dos/dos.h"
 #include "pc/sim/shell/command_line.h"
 #include "pc/sim/shell/external_command.h"
+#include "pc/sim/shell/redirections.h"
 #include "pc/sim/shell/shell.h"
 
 namespace sim::command {
@@ -60,10 +61,17 @@ void RunLine(Shell& shell, std::string_view line, bool call) {
   if (line.starts_with('@')) line = SkipSeparators(line.substr(1));
   if (line.empty()) return;
   Machine::Current().dos().NoteCommand(std::string(line));
+  std::optional<RedirectedLine> redirected = TakeRedirections(line);
+  if (!redirected) return PrintError(kSyntaxError);
+  RunRedirected(shell, *redirected, call);
+}
+
+void RunCommand(Shell& shell, std::string_view line, bool call) {
+  if (SkipSeparators(line).empty()) return;
   CommandWord command = SplitCommand(line);
   if (RunBuiltin(shell, command)) return;
   if (command.name.size() == 2 && command.name[1] == ':') {
-    if (Capital(command.name[0]) != 'C') Print(kNoSuchDrive);
+    if (Capital(command.name[0]) != 'C') PrintError(kNoSuchDrive);
     return;
   }
   RunExternal(shell, command.name, command.tail, call);

@@ -122,13 +122,13 @@ void Dir(Shell&, const std::string& arguments) {
       } else if (option == 'P') {
         pausing = true;
       } else {
-        return Print("Invalid switch - /" + std::string(1, option) + "\r\n");
+        return PrintError("Invalid switch - /" + std::string(1, option) + "\r\n");
       }
       at += 2;
     } else {
       size_t end = arguments.find_first_of(" \t/", at);
       if (end == std::string::npos) end = arguments.size();
-      if (!name.empty()) return Print("Too many parameters - " + arguments.substr(at, end - at) + "\r\n");
+      if (!name.empty()) return PrintError("Too many parameters - " + arguments.substr(at, end - at) + "\r\n");
       name = arguments.substr(at, end - at);
       at = end;
     }
@@ -136,7 +136,7 @@ void Dir(Shell&, const std::string& arguments) {
 
   std::string pattern = PatternOf(name);
   std::string whole = WholePath(pattern);
-  if (whole.empty()) return Print(kNoSuchDrive);
+  if (whole.empty()) return PrintError(kNoSuchDrive);
   std::string folder = whole.substr(0, whole.find_last_of('\\'));
   if (folder.size() == 2) folder += '\\';
   Pager pager(pausing);
@@ -145,7 +145,7 @@ void Dir(Shell&, const std::string& arguments) {
   pager.Line(" Directory of " + folder + "\r\n");
   pager.Line("\r\n");
   std::vector<Found> entries = Search(pattern, kDirectory);
-  if (entries.empty()) return Print("File not found\r\n");
+  if (entries.empty()) return PrintError("File not found\r\n");
   uint32_t bytes = 0;
   std::string row;
   for (size_t i = 0; i < entries.size(); ++i) {

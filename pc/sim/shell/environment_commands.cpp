@@ -14,8 +14,8 @@ void Set(Shell&, const std::string& arguments) {
     return;
   }
   size_t equals = assignment.find('=');
-  if (equals == std::string_view::npos) return Print(kSyntaxError);
-  if (!SetVariable(Trim(assignment.substr(0, equals)), assignment.substr(equals + 1))) Print(kOutOfEnvironmentSpace);
+  if (equals == std::string_view::npos) return PrintError(kSyntaxError);
+  if (!SetVariable(Trim(assignment.substr(0, equals)), assignment.substr(equals + 1))) PrintError(kOutOfEnvironmentSpace);
 }
 
 // PATH shows the search path; PATH ; removes it; PATH DIRECTORIES sets it, in capitals.
@@ -27,7 +27,7 @@ void Path(Shell&, const std::string& arguments) {
     return Print(path ? "PATH=" + *path + "\r\n" : "No Path\r\n");
   }
   std::string value = text == ";" ? std::string() : Capitals(text);
-  if (!SetVariable("PATH", value)) Print(kOutOfEnvironmentSpace);
+  if (!SetVariable("PATH", value)) PrintError(kOutOfEnvironmentSpace);
 }
 
 }  // namespace sim::command

@@ -36,13 +36,13 @@ void RunProgram(Shell& shell, const std::string& path, std::string_view tail) {
     shell.errorLevel = static_cast<uint8_t>(ran.value);
     shell.stoppedByControlC = ran.value >> 8 == kEndedByControlC;
   } else if (ran.error == dos::kFileNotFound || ran.error == dos::kPathNotFound) {
-    Print("Bad command or file name\r\n");
+    PrintError("Bad command or file name\r\n");
   } else if (ran.error == kNotEnoughMemory) {
-    Print("Program too big to fit in memory\r\n");
+    PrintError("Program too big to fit in memory\r\n");
   } else if (ran.error == dos::kAccessDenied) {
-    Print("Access denied\r\n");
+    PrintError("Access denied\r\n");
   } else {
-    Print("EXEC failure\r\n");
+    PrintError("EXEC failure\r\n");
   }
 }
 
@@ -71,11 +71,11 @@ std::optional<std::string> FindCommand(std::string_view name) {
 
 void RunExternal(Shell& shell, const std::string& name, std::string_view tail, bool call) {
   std::optional<std::string> path = FindCommand(name);
-  if (!path) return Print("Bad command or file name\r\n");
+  if (!path) return PrintError("Bad command or file name\r\n");
   if (!path->ends_with(".BAT")) return RunProgram(shell, *path, tail);
   std::vector<std::string> parameters = Words(tail);
   parameters.insert(parameters.begin(), name);
-  if (!StartBatch(shell, *path, std::move(parameters), call)) Print("Insufficient memory\r\n");
+  if (!StartBatch(shell, *path, std::move(parameters), call)) PrintError("Insufficient memory\r\n");
 }
 
 }  // namespace sim::command

@@ -62,9 +62,9 @@ std::string Substituted(std::string command, const std::string& variable, const 
 }  // namespace
 
 void For(Shell& shell, const std::string& arguments) {
-  if (shell.inFor) return Print("FOR cannot be nested\r\n");
+  if (shell.inFor) return PrintError("FOR cannot be nested\r\n");
   std::optional<Loop> loop = Parse(arguments);
-  if (!loop) return Print(kSyntaxError);
+  if (!loop) return PrintError(kSyntaxError);
   // Also when a Ctrl-C ends the loop.
   struct InFor {
     Shell& shell;

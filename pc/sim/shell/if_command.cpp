@@ -49,7 +49,7 @@ void If(Shell& shell, const std::string& arguments) {
   bool negated = Capitals(std::string(first)) == "NOT";
   if (negated) rest = SkipSeparators(After(rest, first));
   std::optional<bool> holds = Test(shell, rest);
-  if (!holds || Trim(rest).empty()) return Print(kSyntaxError);
+  if (!holds || Trim(rest).empty()) return PrintError(kSyntaxError);
   if (*holds != negated) RunLine(shell, rest);
 }
 

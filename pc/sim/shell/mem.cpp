@@ -59,7 +59,7 @@ void Mem(Shell&, const std::string&) {
     uint16_t owner = pc::PeekWord({control, 1});
     uint16_t paragraphs = pc::PeekWord({control, 3});
     auto block = static_cast<uint16_t>(control + 1);
-    if ((kind != 'M' && kind != 'Z') || uint32_t{block} + paragraphs > 0xFFFF) return Print("Memory control blocks damaged\r\n");
+    if ((kind != 'M' && kind != 'Z') || uint32_t{block} + paragraphs > 0xFFFF) return PrintError("Memory control blocks damaged\r\n");
     uint32_t bytes = uint32_t{paragraphs} * 16;
     if (owner == 0) {
       free += bytes;

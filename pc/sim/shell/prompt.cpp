@@ -71,7 +71,7 @@ std::string PromptText() {
 // PROMPT TEXT sets the prompt; PROMPT alone brings back DOS's own.
 void Prompt(Shell&, const std::string& arguments) {
   std::string text(SkipSeparators(arguments));
-  if (!SetVariable("PROMPT", Trim(text).empty() ? "" : text)) Print(kOutOfEnvironmentSpace);
+  if (!SetVariable("PROMPT", Trim(text).empty() ? "" : text)) PrintError(kOutOfEnvironmentSpace);
 }
 
 }  // namespace sim::command

@@ -16,6 +16,11 @@ uint16_t EnvironmentSegment() {
 
 void Print(std::string_view text) { dos::WriteStdout(text); }
 
+void PrintError(std::string_view text) {
+  constexpr uint16_t kStandardError = 2;
+  dos::WriteFile(kStandardError, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+}
+
 std::string Trim(std::string_view text) {
   size_t from = text.find_first_not_of(" \t");
   if (from == std::string_view::npos) return {};

@@ -34,6 +34,9 @@ struct Shell {
 uint16_t EnvironmentSegment();
 // Writes to standard output through DOS.
 void Print(std::string_view text);
+// Writes one of DOS's messages to the standard error device, which stays on the screen
+// when the output is redirected ("Bad command or file name" under ">NUL").
+void PrintError(std::string_view text);
 // What a command naming a drive this PC does not have gets.
 inline constexpr std::string_view kNoSuchDrive = "Invalid drive\r\n";
 inline constexpr std::string_view kSyntaxError = "Syntax error\r\n";
@@ -72,8 +75,11 @@ std::string PromptText();
 std::string VersionText();
 
 // Runs a command line as typed at the prompt or read from a batch file (after its
-// parameters are put in); with `call`, a batch file it starts nests (CALL).
+// parameters are put in), its redirections and pipes taken out (redirections.h); with
+// `call`, a batch file it starts nests (CALL).
 void RunLine(Shell& shell, std::string_view line, bool call = false);
+// Runs one command of a line, with the handles as they stand.
+void RunCommand(Shell& shell, std::string_view command, bool call);
 // Starts a batch file: nested under the one running by CALL, else in its place; false
 // when DOS has no memory for it.
 bool StartBatch(Shell& shell, std::string path, std::vector<std::string> parameters, bool call);
