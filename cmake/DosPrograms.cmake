@@ -97,7 +97,9 @@ function(pv_dos_program)
       COMMENT "DOS program ${PROGRAM_NAME}.COM: what stays resident"
       VERBATIM)
   else()
-    set(PV_DOS_RESIDENT_PROGBITS "*(.text .text.* .rodata .rodata.* .data .data.*)")
+    # All of it in the first part, which ends the file: the program's mark last
+    # (pc/program_mark.h).
+    set(PV_DOS_RESIDENT_PROGBITS "*(.text .text.* .rodata .rodata.* .data .data.*) KEEP(*(.program_mark))")
     set(PV_DOS_RESIDENT_NOBITS "*(.bss .bss.* COMMON)")
   endif()
   configure_file(${PROJECT_SOURCE_DIR}/pc/dos/com.ld.in ${base}.ld @ONLY)

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -97,6 +99,32 @@ TEST_F(Pcdos, EveryHostNameHasADosNameAndAProgramGetsTheTailAsTyped) {
   Command("talkkey/u");
   EXPECT_TRUE(tmux_->WaitForText("Palaver chat key 2.1 not resident")) << tmux_->Screen();
   Exit();
+}
+
+// The DOS build's TALKKEY.COM where a sysop copied it beside the board runs as the
+// session's TALKKEY (with no path, nothing else could), installed quietly by an
+// AUTOEXEC.BAT; a program file the PC cannot run fails as on DOS.
+TEST_F(Pcdos, TheDosBuildsProgramFilesRunAndOutputGoesWhereItIsRedirected) {
+#ifndef PV_DOS_DIST
+  GTEST_SKIP() << "this build makes no DOS programs";
+#else
+  std::filesystem::copy_file(PV_DOS_DIST "/TALKKEY.COM", "TALKKEY.COM");
+  TempDirectory::Write("STRANGER.COM", "\xB4\x4C\xCD\x21");  // MOV AH,4Ch; INT 21h
+  TempDirectory::Write("AUTOEXEC.BAT", "@echo off\r\npath ;\r\ntalkkey >nul\r\necho Ready.\r\n");
+  Start();
+  ASSERT_TRUE(tmux_->WaitForText("Ready.")) << tmux_->Screen();
+  EXPECT_EQ(tmux_->Screen().find(" installed"), std::string::npos) << tmux_->Screen();
+  Command("talkkey | stranger");
+  EXPECT_TRUE(tmux_->WaitForText("EXEC failure")) << tmux_->Screen();
+  Command("talkkey /u > removed.txt");
+  Command("echo done");
+  ASSERT_TRUE(tmux_->WaitForText("done")) << tmux_->Screen();
+  EXPECT_EQ(tmux_->Screen().find(" uninstalled"), std::string::npos) << tmux_->Screen();
+  Exit();
+  EXPECT_EQ(TempDirectory::Read("removed.txt"), "Palaver chat key 2.1 uninstalled\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 4)
+      << "no pipe's file left beside AUTOEXEC.BAT, STRANGER.COM, TALKKEY.COM and removed.txt";
+#endif
 }
 
 // TYPE of a file far larger than the screen shows its lines as it goes, and Ctrl-C

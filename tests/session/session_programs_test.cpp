@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/program_mark.h"
 #include "tests/support/prompt_session.h"
 
 namespace {
@@ -44,6 +45,19 @@ TEST(SessionPrograms, ABatchFileOfTheSameNameInTheCurrentDirectoryComesFirst) {
   session.Run();
   EXPECT_TRUE(session.OutputHas("The folder's own TALKKEY\r\n"));
   EXPECT_TRUE(session.OutputHas("talkkey/u\r\nPalaver chat key 2.1 not resident\r\n")) << session.Output();
+}
+
+// A sysop's copy of the DOS build, under any name, runs as the session's own program:
+// with no path, only the file in the folder can be what runs.
+TEST(SessionPrograms, TheDosBuildsFileRunsAsTheProgram) {
+  SessionPrompt session;
+  auto mark = pc::ProgramMark("TALKKEY");
+  TempDirectory::Write("TK.COM", "\xE9\x00\x00 the DOS build's bytes" + std::string(mark.begin(), mark.end()));
+  TempDirectory::Write("OTHER.COM", "\xE9\x00\x00 the DOS build's bytes" + std::string(mark.begin(), mark.end()) + "and more");
+  session.script.Type("path ;\rtk/u\rother\r");
+  session.Run();
+  EXPECT_TRUE(session.OutputHas("tk/u\r\nPalaver chat key 2.1 not resident\r\n")) << session.Output();
+  EXPECT_TRUE(session.OutputHas("other\r\nEXEC failure\r\n")) << "the mark ends the file" << session.Output();
 }
 
 TEST(SessionPrograms, AProgramFileOfAnotherPcCannotRunHere) {

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "pc/program_mark.h"
 #include "pc/sim/dos/dos.h"
 #include "pc/sim/dos/names.h"
 
@@ -23,6 +24,16 @@ constexpr uint16_t kInvalidFormat = 11;
 std::string ProgramName(std::string_view path) {
   auto cut = path.find_last_of("\\/:");
   return Capitals(std::string(cut == std::string_view::npos ? path : path.substr(cut + 1)));
+}
+
+// The last bytes of an open file, where a program's mark would be.
+std::string EndOfFile(FileTable& files, int file) {
+  uint32_t size = files.Seek(file, 0, 2).value;
+  files.Seek(file, static_cast<int32_t>(size - std::min<uint32_t>(size, pc::kLongestProgramMark)), 0);
+  std::string end(pc::kLongestProgramMark, '\0');
+  FileTable::Outcome got = files.Read(file, {reinterpret_cast<uint8_t*>(end.data()), end.size()});
+  end.resize(got.value);
+  return end;
 }
 
 }  // namespace
@@ -219,11 +230,13 @@ void Dos::Exec(pc::Regs& r) {
   std::string path = files_.drive().WholePath(TextAt({r.ds, r.dx}));
   const Program* program = files_.programs().Find(path);
   if (!program) {
-    // A file that is there but no program of this PC's: it cannot run what is in it.
+    // A file that is there but no program of this PC's: it cannot run what is in it,
+    // unless the file is another build of one of its programs.
     FileTable::Outcome opened = files_.Open(path, 0x00);
     if (opened.error) return fail(opened.error);
+    program = files_.programs().Recognised(EndOfFile(files_, static_cast<int>(opened.value)));
     files_.Close(static_cast<int>(opened.value));
-    return fail(kInvalidFormat);
+    if (!program) return fail(kInvalidFormat);
   }
   Memory& mem = m_.memory();
   pc::FarPtr block{r.es, r.bx};

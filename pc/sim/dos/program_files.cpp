@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "pc/program_mark.h"
 #include "pc/sim/dos/short_names.h"
 
 namespace sim {
@@ -50,6 +51,17 @@ void ProgramFiles::Install(const std::string& wholePath, Program program) {
 const Program* ProgramFiles::Find(const std::string& wholePath) const {
   auto file = files_.find(wholePath);
   return file == files_.end() ? nullptr : &file->second.program;
+}
+
+void ProgramFiles::Recognise(std::string_view mark, Program program) {
+  if (mark.size() > pc::kLongestProgramMark) throw std::length_error("a program's mark longer than any DOS name makes it");
+  marked_.emplace_back(std::string(mark), std::move(program));
+}
+
+const Program* ProgramFiles::Recognised(std::string_view fileEnd) const {
+  for (const auto& [mark, program] : marked_)
+    if (fileEnd.ends_with(mark)) return &program;
+  return nullptr;
 }
 
 std::optional<std::string> ProgramFiles::HostPath(const std::string& wholePath) const {
