@@ -111,13 +111,17 @@ TEST(Redirection, DirToAFile) {
 }
 
 // As on DOS, a batch file's lines run after the line that started it is done: its own
-// output stays on the screen, and the file is made empty.
+// output stays on the screen, and the file is made empty. COMMAND /C runs it to its end.
 TEST(Redirection, ABatchFileStartedWithRedirectionShowsItsLines) {
   RedirectSession session;
   TempDirectory::Write("TEST.BAT", "@echo off\r\necho inside\r\necho also>in.txt\r\n");
   session.script.Type("test >out.txt\r").Then([&] { EXPECT_EQ(session.RowsAfter("test >out.txt"), (Screen{"inside", ""})); });
+  session.script.Type("command /c test >all.txt\r").Then([&] {
+    EXPECT_EQ(session.RowsAfter("command /c test >all.txt"), Screen{""});
+  });
   session.Run();
   EXPECT_EQ(TempDirectory::Read("out.txt"), "");
+  EXPECT_EQ(TempDirectory::Read("all.txt"), "inside\r\n") << "a second interpreter's whole run goes there";
   EXPECT_EQ(TempDirectory::Read("in.txt"), "also\r\n");
 }
 
