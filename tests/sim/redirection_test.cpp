@@ -146,8 +146,9 @@ TEST(Redirection, APipesFilesLieWhereTempSaysWhileItRuns) {
   EXPECT_EQ(FolderNames(), before);
 }
 
-// Ctrl-C in a pipe's program ends the pipe: its files go, the screen is standard output
-// again, and ECHO is on again at the prompt.
+// Ctrl-C in a pipe's program, or in a command of the interpreter's own (DIR /P waiting
+// with its output in the pipe), ends the pipe: its files go, the screen is standard
+// output again, and ECHO is on again at the prompt.
 TEST(Redirection, CtrlCInAPipeLeavesNothingBehind) {
   RedirectSession session;
   session.machine.InstallProgram("WAITER.COM", [] {
@@ -155,10 +156,15 @@ TEST(Redirection, CtrlCInAPipeLeavesNothingBehind) {
     regs.ax = 0x0100;
     pc::intr(0x21, regs);
   });
+  for (int i = 0; i < 30; ++i) TempDirectory::Write("FILE" + std::to_string(i) + ".TXT", "x");
   std::set<std::string> before = FolderNames();
-  session.script.Type("type a.txt | waiter | shout\r").Tap(static_cast<sim::Key>(0x2E), {sim::Key::kCtrl});
-  session.script.Type("echo back\r").Then([&] { EXPECT_EQ(session.RowsAfter("echo back"), (Screen{"back", ""})); });
+  constexpr auto kKeyC = static_cast<sim::Key>(0x2E);
+  for (const std::string line : {"type a.txt | waiter | shout", "dir /p | shout"}) {
+    session.script.Type(line + "\r").Tap(kKeyC, {sim::Key::kCtrl});
+    session.script.Type("echo back\r").Then([&] { EXPECT_EQ(session.RowsAfter("echo back"), (Screen{"back", ""})) << line; });
+  }
   session.Run();
+  EXPECT_EQ(session.Output().find("VOLUME IN DRIVE C"), std::string::npos) << "the pipe ended in DIR";
   EXPECT_EQ(FolderNames(), before);
 }
 
