@@ -2,6 +2,7 @@
 // the code whose segment is the machine's code segment.
 #include "pc/pc.h"
 #include "pc/sim/dos/dos.h"
+#include "pc/sim/handler_entry.h"
 #include "pc/sim/machine/machine.h"
 
 namespace sim {
@@ -57,7 +58,12 @@ void OutPort(uint16_t port, uint8_t value) { Machine::Current().Out(port, value)
 void DisableInterrupts() { Machine::Current().DisableInterrupts(); }
 void EnableInterrupts() { Machine::Current().EnableInterrupts(); }
 
-FarPtr HandlerAddress(Handler handler) { return Machine::Current().dos().HandlerAddress(handler); }
+FarPtr HandlerAddress(Handler handler) {
+  Machine& machine = Machine::Current();
+  FarPtr at = machine.dos().HandlerPlace(handler);
+  machine.PlaceProgramCode(at, sim::EnterHandler(handler), at.segment);
+  return at;
+}
 
 void CallHandler(FarPtr handler, Regs& regs) { Machine::Current().CallAsInterrupt(handler, regs); }
 

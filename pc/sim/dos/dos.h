@@ -38,18 +38,27 @@ class Dos {
 
   // A program's image as this PC's loader lays it out, the same for every program: its
   // prefix; the entry points of its code, where its handlers are placed (16 bytes
-  // each, one place a handler, the same in every copy); its own data; the transfer
-  // area; and its stack, which its start-up puts at the end of the image.
+  // each, one place a handler, the same in every copy); its own data; the interrupt
+  // stack that its handlers move to from a foreign stack, a slice for each such entry
+  // that nests, and the word that tells the next slice's top (as the DOS build's
+  // handler entry keeps them, pc/dos/handler_entry.S); the transfer area; and its
+  // stack, which its start-up puts at the end of the image.
   struct Image {
     static constexpr uint16_t kCode = 0x0100;
     static constexpr uint16_t kCodePlaces = 128;
     static constexpr uint16_t kData = 0x0900;
+    static constexpr uint16_t kInterruptStackNext = 0x09F0;
+    static constexpr uint16_t kInterruptStack = 0x0A00;
+    static constexpr uint16_t kInterruptStackSlice = 0x0100;
+    static constexpr uint16_t kInterruptStackLevels = 3;
+    static constexpr uint16_t kInterruptStackTop = kInterruptStack + kInterruptStackSlice * kInterruptStackLevels;
     static constexpr uint16_t kTransferArea = 0x0D00;
     static constexpr uint16_t kStackTop = 0x1500;
     static constexpr uint16_t kParagraphs = kStackTop / 16;
   };
   static_assert(Image::kCode + Image::kCodePlaces * 16 <= Image::kData);
-  static_assert(Image::kData + pc::kProgramDataSize <= Image::kTransferArea);
+  static_assert(Image::kData + pc::kProgramDataSize <= Image::kInterruptStackNext);
+  static_assert(Image::kInterruptStackTop <= Image::kTransferArea);
   static_assert(Image::kTransferArea + pc::kTransferAreaSize < Image::kStackTop);
 
   enum ProcessKind { kChild, kPrimaryShell };
@@ -87,7 +96,9 @@ class Dos {
   uint16_t CurrentPsp() const { return currentPsp_; }
   // Where a primary shell's prefix keeps its environment's segment under this version.
   uint16_t ShellEnvironmentOffset() const;
-  pc::FarPtr HandlerAddress(pc::Handler handler);
+  // Where the handler's code lies in the current program's image: one place for each
+  // handler, the same in every copy.
+  pc::FarPtr HandlerPlace(pc::Handler handler);
   Arena& arena() { return arena_; }
 
  private:

@@ -44,7 +44,7 @@ void Dos::InstallProgram(std::string_view path, Program program) {
   files_.programs().Install(files_.drive().WholePath(path), std::move(program));
 }
 
-pc::FarPtr Dos::HandlerAddress(pc::Handler handler) {
+pc::FarPtr Dos::HandlerPlace(pc::Handler handler) {
   // One place for each handler, in the order they are first asked for: every copy of a
   // program has its handlers at the same offsets, as the copies of one program file do.
   static std::vector<pc::Handler> places;
@@ -53,10 +53,7 @@ pc::FarPtr Dos::HandlerAddress(pc::Handler handler) {
     if (places.size() == Image::kCodePlaces) throw std::length_error("more handlers than a program's image has places for");
     known = places.insert(places.end(), handler);
   }
-  uint16_t segment = m_.CodeSegment();
-  pc::FarPtr at{segment, static_cast<uint16_t>(Image::kCode + 16 * (known - places.begin()))};
-  m_.PlaceProgramCode(at, handler, segment);
-  return at;
+  return {m_.CodeSegment(), static_cast<uint16_t>(Image::kCode + 16 * (known - places.begin()))};
 }
 
 uint16_t Dos::BuildEnvironment(const std::vector<std::string>& variables, std::string_view programPath) {
@@ -123,6 +120,7 @@ uint16_t Dos::CreateProcess(uint16_t environment, std::string_view tail, Process
   mem.SetWord({psp, 0x32}, 20);
   mem.SetWord({psp, 0x34}, kJobFileTable);
   mem.SetWord({psp, 0x36}, psp);
+  mem.SetWord({psp, Image::kInterruptStackNext}, Image::kInterruptStackTop);
   mem.SetByte({psp, 0x50}, 0xCD);  // INT 21h, RETF
   mem.SetByte({psp, 0x51}, 0x21);
   mem.SetByte({psp, 0x52}, 0xCB);
