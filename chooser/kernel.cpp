@@ -5,24 +5,42 @@
 namespace chooser {
 namespace {
 
-// The pop-up's steps on the program's own stack: the interrupted program's process
-// noted, DOS's current process made this copy's, and on to the routine.
+constexpr pc::FarPtr VectorEntry(uint8_t number) { return {0, static_cast<uint16_t>(number * 4)}; }
+
+// The kernel's handlers of Ctrl+Break, Ctrl-C and critical errors in place of the
+// interrupted program's, written straight into the vector table (a DOS call could meet
+// a Ctrl-C before they are in place), and the program's put back afterwards.
+void TakeBreakVectors() {
+  for (uint8_t vector = 0; vector < kBreakVectors; ++vector) {
+    auto breakVector = static_cast<BreakVector>(vector);
+    far_place::Far entry{VectorEntry(kBreakInterruptNumber[vector])};
+    pc::FarPtr ours = BreakHandlerAddress(breakVector);
+    pc::DisableInterrupts();
+    SavedBreakHandler(breakVector).Set(far_place::Read<pc::FarPtr>(entry));
+    far_place::Write(entry, ours);
+    pc::EnableInterrupts();
+  }
+}
+
+void GiveBackBreakVectors() {
+  for (uint8_t vector = 0; vector < kBreakVectors; ++vector) {
+    pc::FarPtr theirs = SavedBreakHandler(static_cast<BreakVector>(vector)).Get();
+    pc::DisableInterrupts();
+    far_place::Write(far_place::Far{VectorEntry(kBreakInterruptNumber[vector])}, theirs);
+    pc::EnableInterrupts();
+  }
+}
+
+// The pop-up's steps as this copy's process: the interrupted program's process and
+// disk transfer address noted, DOS's current process made this copy's, and the routine.
 void EnterRoutine() {
   if (savedPsp.Get() == 0) {
     savedDta.Set(dos::GetDiskTransferAddress());
     savedPsp.Set(dos::GetProcess());
     dos::SetProcess(ownPsp.Get());
   }
-  pc::EnableInterrupts();
   pc::Regs regs;
   pc::CallHandler(popUpEntry.Get(), regs);
-}
-
-void ContinueOnOwnStack() {
-  stackSwitched.Set(kOnOwnStack);
-  pc::EnableInterrupts();
-  interruptedPsp.Set(dos::GetProcess());
-  EnterRoutine();
 }
 
 }  // namespace
@@ -32,10 +50,9 @@ void StartKernel() {
   dos::Version version = dos::GetVersion();
   dosVersion.Set(static_cast<uint16_t>(version.minor << 8 | version.major));
   dos::ShrinkToImage();
-  ownStackTop.Set(pc::StackPointer().offset);
   for (uint8_t vector = 0; vector < kHookedVectors; ++vector) PreviousHandler(HookedVector(vector)).Set(kNotHooked);
   for (const FarVariable<uint8_t>& counter : {biosBusy, inPopUp, dosConsoleCall, popUpPending}) counter.Set(0);
-  for (const FarVariable<uint16_t>& word : {interruptedPsp, stackSwitched, savedPsp, envLookupMode}) word.Set(0);
+  for (const FarVariable<uint16_t>& word : {interruptedPsp, savedPsp, envLookupMode}) word.Set(0);
 }
 
 bool InstallHooks(uint16_t hotKey, pc::Handler routine) {
@@ -44,11 +61,13 @@ bool InstallHooks(uint16_t hotKey, pc::Handler routine) {
   hotKeyScan.Set(static_cast<uint8_t>(hotKey));
   hotKeyShiftMask.Set(static_cast<uint8_t>(hotKey >> 8));
   popUpEntry.Set(pc::HandlerAddress(routine));
-  inDosFlag.Set(dos::InDosFlagAddress());
+  pc::FarPtr inDos = dos::InDosFlagAddress();
+  inDosFlag.Set(inDos);
+  criticalErrorFlag.Set(dos::CriticalErrorFlagAddress(inDos));
   for (HookedVector vector : kHookingOrder) {
     uint8_t number = kInterruptNumber[vector];
     PreviousHandler(vector).Set(dos::GetVector(number));
-    dos::SetVector(number, pc::HandlerAddress(HandlerOf(vector)));
+    dos::SetVector(number, HookAddress(vector));
   }
   return true;
 }
@@ -63,20 +82,29 @@ void StayResident(pc::FarPtr bannerText) {
   dos::KeepResident(0, pc::ImageParagraphs());
 }
 
+bool DosLetsUsIn() {
+  if (pc::PeekByte(criticalErrorFlag.Get()) != 0) return false;
+  // A console call is one level of DOS; more is DOS inside something else as well. (A
+  // console call that DOS left behind as it ended the program leaves the flag set until
+  // the next other call clears it.)
+  uint8_t inDos = pc::PeekByte(inDosFlag.Get());
+  return inDos == 0 || (inDos == 1 && dosConsoleCall.Get() == kInConsoleCall);
+}
+
 void PopUp() {
   inPopUp.Set(kInPopUp);
   pc::EnableInterrupts();
   if (interruptedPsp.Get() != 0) {
-    pc::DisableInterrupts();
-    if (stackSwitched.Get() != kOnOwnStack) {
-      pc::RunOnStack({pc::ProgramData().segment, ownStackTop.Get()}, interruptedStack.Here(), ContinueOnOwnStack);
-    } else {
-      EnterRoutine();
-    }
+    TakeBreakVectors();
+    interruptedPsp.Set(dos::GetProcess());
+    EnterRoutine();
+    GiveBackBreakVectors();
   }
-  // The flags as PopUp found them: interrupts enabled.
-  pc::EnableInterrupts();
+  // No request outlives the pop-up: a hot key meanwhile was the bar's.
+  pc::DisableInterrupts();
+  popUpPending.Set(0);
   inPopUp.Set(0);
+  pc::EnableInterrupts();
 }
 
 pc::HandlerEnd ReturnFromPopUp() {
@@ -84,11 +112,6 @@ pc::HandlerEnd ReturnFromPopUp() {
     dos::SetProcess(psp);
     savedPsp.Set(0);
     dos::SetDiskTransferAddress(savedDta.Get());
-  }
-  if (stackSwitched.Get() == kOnOwnStack) {
-    pc::DisableInterrupts();
-    stackSwitched.Set(0);
-    pc::ReturnToStack(interruptedStack.Get());
   }
   return pc::kReturnFromInterrupt;
 }

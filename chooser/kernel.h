@@ -16,17 +16,20 @@ namespace chooser {
 inline constexpr uint16_t kHotKey = 0x0044;
 
 // Program start: records the program's prefix and the DOS version, gives DOS back the
-// memory beyond the program's image, remembers the stack's place for the pop-ups, and
-// sets the kernel's state as at a start (nothing hooked, no request).
+// memory beyond the program's image, and sets the kernel's state as at a start
+// (nothing hooked, no request).
 void StartKernel();
 
-// The kernel's handler for each hooked vector, and the order in which they are hooked:
-// the keyboard last, so that the hot key takes effect only when every other handler
-// is in place.
-pc::Handler HandlerOf(HookedVector vector);
+// What the kernel puts in each hooked vector (the same offset in every copy), and the
+// order in which they are hooked: the keyboard last, so that the hot key takes effect
+// only when every other handler is in place.
+pc::FarPtr HookAddress(HookedVector vector);
 inline constexpr HookedVector kHookingOrder[kHookedVectors] = {
     kTimer,   kVideo,           kDisk,             kSerial,  kKeyboardServices, kPrinter,
     kDos,     kAbsoluteDiskRead, kAbsoluteDiskWrite, kDosIdle, kKeyboard};
+// What the kernel puts in the vectors of Ctrl+Break, Ctrl-C and critical errors while a
+// pop-up runs.
+pc::FarPtr BreakHandlerAddress(BreakVector vector);
 
 // Prepares ResidentControl and hooks the eleven interrupts, with `routine` as the
 // pop-up's entry: a handler that ends with `return ReturnFromPopUp();`. Does nothing
@@ -41,10 +44,16 @@ void InvertMark(pc::FarPtr bannerText);
 // pop-ups from now on, and ends the run keeping the program's image in memory.
 [[noreturn]] void StayResident(pc::FarPtr bannerText);
 
-// Entered from the timer and idle handlers once a request meets a safe moment.
+// Whether DOS would let a resident program in now: its critical-error flag clear, and
+// DOS not busy, or busy only in one console call.
+bool DosLetsUsIn();
+
+// Entered from the timer's and the idle interrupt's handlers, on the program's own
+// stack, once a request meets a safe moment: runs the pop-up's routine as this copy's
+// process and comes back.
 void PopUp();
-// The last step of the pop-up's routine: gives back the interrupted program's process,
-// disk transfer address and stack. On the program's own stack it does not return.
+// The last step of the pop-up's routine: gives back the interrupted program's process
+// and disk transfer address.
 pc::HandlerEnd ReturnFromPopUp();
 
 }  // namespace chooser

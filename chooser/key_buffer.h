@@ -12,9 +12,13 @@ namespace chooser {
 inline constexpr uint16_t kKeyBufferStart = 0x1E, kKeyBufferEnd = 0x3E;
 inline constexpr uint16_t kKeyBufferHead = 0x1A, kKeyBufferTail = 0x1C;
 
-// The place in the buffer after `at`, as the BIOS moves its head and tail.
+// The place in the buffer after `at`, as the BIOS moves its head and tail, and the
+// place before it.
 constexpr uint16_t NextInKeyBuffer(uint16_t at) {
   return at + 2 == kKeyBufferEnd ? kKeyBufferStart : static_cast<uint16_t>(at + 2);
+}
+constexpr uint16_t PreviousInKeyBuffer(uint16_t at) {
+  return at == kKeyBufferStart ? static_cast<uint16_t>(kKeyBufferEnd - 2) : static_cast<uint16_t>(at - 2);
 }
 
 // Keys as the BIOS keeps them (scan code high, character low), as many as the buffer

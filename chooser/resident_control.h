@@ -31,9 +31,14 @@ inline constexpr uint8_t kInterruptNumber[kHookedVectors] = {0x08, 0x09, 0x10, 0
 // A previous handler of FFFF:FFFF: the vector is not hooked.
 inline constexpr pc::FarPtr kNotHooked{0xFFFF, 0xFFFF};
 
+// While a pop-up runs, the kernel's own handlers of Ctrl+Break (1Bh), Ctrl-C (23h) and
+// critical errors (24h) take the interrupted program's place: DOS, which ends the
+// current process on a Ctrl-C, would otherwise end this copy under its own vectors.
+enum BreakVector : uint8_t { kCtrlBreak, kControlC, kCriticalError, kBreakVectors };
+inline constexpr uint8_t kBreakInterruptNumber[kBreakVectors] = {0x1B, 0x23, 0x24};
+
 inline constexpr uint8_t kInPopUp = 0xFF;
 inline constexpr uint8_t kInConsoleCall = 0xFF;
-inline constexpr uint16_t kOnOwnStack = 0x3FFF;
 inline constexpr uint16_t kResidentNoPopUpYet = 0xFFFF;
 // Timer ticks that a hot key's request waits for a safe moment: about a second.
 inline constexpr uint8_t kRequestTicks = 18;
@@ -43,9 +48,9 @@ namespace layout {
 // ResidentControl, its fields in this order.
 inline constexpr uint16_t kPreviousHandlers = 0x00;
 inline constexpr uint16_t kInDosFlag = kPreviousHandlers + 4 * kHookedVectors;
-inline constexpr uint16_t kPopUpEntry = kInDosFlag + 4;
-inline constexpr uint16_t kInterruptedStack = kPopUpEntry + 4;
-inline constexpr uint16_t kBiosBusy = kInterruptedStack + 4;
+inline constexpr uint16_t kCriticalErrorFlag = kInDosFlag + 4;
+inline constexpr uint16_t kPopUpEntry = kCriticalErrorFlag + 4;
+inline constexpr uint16_t kBiosBusy = kPopUpEntry + 4;
 inline constexpr uint16_t kInPopUp = kBiosBusy + 1;
 inline constexpr uint16_t kDosConsoleCall = kInPopUp + 1;
 inline constexpr uint16_t kHotKeyScan = kDosConsoleCall + 1;
@@ -55,14 +60,13 @@ inline constexpr uint16_t kPopUpPending = kHotKeyShiftMask + 1;
 // The kernel's words.
 inline constexpr uint16_t kOwnPsp = 0x40;
 inline constexpr uint16_t kDosVersion = kOwnPsp + 2;
-inline constexpr uint16_t kOwnStackTop = kDosVersion + 2;
-inline constexpr uint16_t kInterruptedPsp = kOwnStackTop + 2;
-inline constexpr uint16_t kStackSwitched = kInterruptedPsp + 2;
-inline constexpr uint16_t kSavedPsp = kStackSwitched + 2;
+inline constexpr uint16_t kInterruptedPsp = kDosVersion + 2;
+inline constexpr uint16_t kSavedPsp = kInterruptedPsp + 2;
 inline constexpr uint16_t kSavedDta = kSavedPsp + 2;
 inline constexpr uint16_t kEnvLookupMode = kSavedDta + 4;
 inline constexpr uint16_t kControlSegment = kEnvLookupMode + 2;
-inline constexpr uint16_t kEnd = kControlSegment + 2;
+inline constexpr uint16_t kSavedBreakHandlers = kControlSegment + 2;
+inline constexpr uint16_t kEnd = kSavedBreakHandlers + 4 * kBreakVectors;
 
 static_assert(kPopUpPending < kOwnPsp);
 
@@ -72,8 +76,8 @@ inline FarVariable<pc::FarPtr> PreviousHandler(HookedVector vector) {
   return FarVariable<pc::FarPtr>(static_cast<uint16_t>(layout::kPreviousHandlers + 4 * vector));
 }
 inline constexpr FarVariable<pc::FarPtr> inDosFlag{layout::kInDosFlag};
+inline constexpr FarVariable<pc::FarPtr> criticalErrorFlag{layout::kCriticalErrorFlag};
 inline constexpr FarVariable<pc::FarPtr> popUpEntry{layout::kPopUpEntry};
-inline constexpr FarVariable<pc::FarPtr> interruptedStack{layout::kInterruptedStack};
 inline constexpr FarVariable<uint8_t> biosBusy{layout::kBiosBusy};
 inline constexpr FarVariable<uint8_t> inPopUp{layout::kInPopUp};
 inline constexpr FarVariable<uint8_t> dosConsoleCall{layout::kDosConsoleCall};
@@ -84,12 +88,13 @@ inline constexpr FarVariable<uint8_t> popUpPending{layout::kPopUpPending};
 inline constexpr FarVariable<uint16_t> ownPsp{layout::kOwnPsp};
 // Major version in the low byte, minor in the high byte, as function 30h gives them.
 inline constexpr FarVariable<uint16_t> dosVersion{layout::kDosVersion};
-inline constexpr FarVariable<uint16_t> ownStackTop{layout::kOwnStackTop};
 inline constexpr FarVariable<uint16_t> interruptedPsp{layout::kInterruptedPsp};
-inline constexpr FarVariable<uint16_t> stackSwitched{layout::kStackSwitched};
 inline constexpr FarVariable<uint16_t> savedPsp{layout::kSavedPsp};
 inline constexpr FarVariable<pc::FarPtr> savedDta{layout::kSavedDta};
 inline constexpr FarVariable<uint16_t> envLookupMode{layout::kEnvLookupMode};
 inline constexpr FarVariable<uint16_t> controlSegment{layout::kControlSegment};
+inline FarVariable<pc::FarPtr> SavedBreakHandler(BreakVector vector) {
+  return FarVariable<pc::FarPtr>(static_cast<uint16_t>(layout::kSavedBreakHandlers + 4 * vector));
+}
 
 }  // namespace chooser

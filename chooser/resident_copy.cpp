@@ -27,7 +27,7 @@ bool PutBackVectors(uint16_t control) {
     pc::FarPtr previous = PreviousHandler(vector).GetIn(control);
     if (previous == kNotHooked) continue;
     far_place::Far entry{VectorEntry(kInterruptNumber[vector])};
-    pc::FarPtr ours{control, pc::HandlerAddress(HandlerOf(vector)).offset};
+    pc::FarPtr ours{control, HookAddress(vector).offset};
     if (!(far_place::Read<pc::FarPtr>(entry) == ours)) return false;
     pc::DisableInterrupts();
     far_place::Write(entry, previous);

@@ -29,7 +29,7 @@ endif()
 # stays resident in a resident program), and what the code above the seam calls. The
 # transfer area is apart: only installing code hands texts to DOS.
 set(PV_DOS_START pc/dos/start.S)
-set(PV_DOS_HANDLER_ENTRY pc/dos/handler_entry.S)
+set(PV_DOS_HANDLER_ENTRY pc/dos/handler_entry.S pc/dos/primitives.S)
 set(PV_DOS_SEAM_SOURCES
   pc/dos/far_call.S pc/dos/handlers.cpp pc/dos/seam.cpp pc/dos/memory_functions.cpp pc/dos/language_support.cpp)
 
@@ -44,7 +44,7 @@ function(pv_dos_compile out group)
     add_custom_command(
       OUTPUT ${object}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${directory}
-      COMMAND g++ ${PV_DOS_FLAGS} ${PV_WARNINGS} -I ${PROJECT_SOURCE_DIR} -MD -MF ${object}.d
+      COMMAND g++ ${PV_DOS_FLAGS} ${PV_DOS_DEFINES} ${PV_WARNINGS} -I ${PROJECT_SOURCE_DIR} -MD -MF ${object}.d
               -c ${absolute} -o ${object}
       # The compiler lists every function's three bytes in one section, which would
       # keep every function alive; nothing here needs the list.
@@ -58,18 +58,31 @@ function(pv_dos_compile out group)
   set(${out} ${objects} PARENT_SCOPE)
 endfunction()
 
-# pv_dos_program(NAME name STACK bytes SOURCES sources...)
-# pv_dos_program(NAME name STACK bytes RESIDENT sources... SHARED sources... INSTALLING sources...)
-# Links ${PV_DOS_DIR}/<name>.COM, with `bytes` of stack at the end of its image.
+# pv_dos_program(NAME name STACK bytes [HANDLER_STACKS first nested levels] SOURCES sources...)
+# pv_dos_program(NAME name STACK bytes [STACK_LEFT_BEHIND] [HANDLER_STACKS first nested levels]
+#                RESIDENT sources... SHARED sources... INSTALLING sources...)
+# Links ${PV_DOS_DIR}/<name>.COM, with `bytes` of stack for the program's run, and the
+# stacks its handlers move to from foreign stacks: a first slice of `first` bytes and
+# `levels` - 1 slices of `nested` bytes for those entries that nest (768 bytes, three
+# levels, unless the program names its own).
 #
 # A resident program names the sources whose code runs in its interrupt handlers
 # (RESIDENT), those whose code it shares with its installing run (SHARED), and those
 # of its installing run alone (INSTALLING). Its image keeps first what the handlers can
 # reach, from RESIDENT and SHARED alike, then its stack, then the rest, which it leaves
 # behind when it stays resident; the link fails when resident code refers to
-# INSTALLING code.
+# INSTALLING code. Its stack stays resident with it, for its handlers' use, unless
+# STACK_LEFT_BEHIND makes it the installing run's alone, at the end of the image.
 function(pv_dos_program)
-  cmake_parse_arguments(PROGRAM "" "NAME;STACK" "SOURCES;RESIDENT;SHARED;INSTALLING" ${ARGN})
+  cmake_parse_arguments(PROGRAM "STACK_LEFT_BEHIND" "NAME;STACK" "SOURCES;RESIDENT;SHARED;INSTALLING;HANDLER_STACKS"
+    ${ARGN})
+  if(NOT PROGRAM_HANDLER_STACKS)
+    set(PROGRAM_HANDLER_STACKS 768 768 3)
+  endif()
+  list(GET PROGRAM_HANDLER_STACKS 0 first)
+  list(GET PROGRAM_HANDLER_STACKS 1 nested)
+  list(GET PROGRAM_HANDLER_STACKS 2 levels)
+  set(PV_DOS_DEFINES -DHANDLER_STACK_FIRST=${first} -DHANDLER_STACK_NESTED=${nested} -DHANDLER_STACK_LEVELS=${levels})
   string(TOLOWER ${PROGRAM_NAME} group)
   set(base ${PV_DOS_DIR}/${group})
   set(program ${PV_DOS_DIR}/${PROGRAM_NAME}.COM)
@@ -77,7 +90,13 @@ function(pv_dos_program)
   pv_dos_compile(roots ${group}/roots ${PV_DOS_HANDLER_ENTRY} ${PROGRAM_RESIDENT})
   pv_dos_compile(shared ${group}/shared ${PV_DOS_SEAM_SOURCES} ${PROGRAM_SHARED} ${PROGRAM_SOURCES})
   pv_dos_compile(installing ${group}/installing pc/dos/transfer_area.cpp ${PROGRAM_INSTALLING})
-  set(PV_DOS_STACK_BYTES ${PROGRAM_STACK})
+  if(PROGRAM_STACK_LEFT_BEHIND)
+    set(PV_DOS_RESIDENT_STACK_BYTES 0)
+    set(PV_DOS_INSTALLING_STACK_BYTES ${PROGRAM_STACK})
+  else()
+    set(PV_DOS_RESIDENT_STACK_BYTES ${PROGRAM_STACK})
+    set(PV_DOS_INSTALLING_STACK_BYTES 0)
+  endif()
   set(closure)
   if(PROGRAM_RESIDENT)
     # What the handlers reach: a link of the resident and shared code alone that keeps
@@ -122,13 +141,15 @@ pv_dos_program(NAME PVSETUP STACK 8192
   SOURCES dos/pvsetup.cpp ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} ${PV_CONFIG_SOURCES} ${PV_EDITOR_SOURCES})
 
 # TALKKEY keeps what its handlers and its bar need; its command-line run, the banner's
-# check, the search for a resident copy and its removal stay behind. Its stack holds the
-# pop-up: the deepest use seen (bench/dos-figures: a key or a tick inside the bar's BIOS
-# keyboard read, under 700 bytes; the installing run needs less), and 256 bytes for the
-# BIOS's and other resident programs' handlers that run below it.
-pv_dos_program(NAME TALKKEY STACK 960
+# check, the search for a resident copy and its removal stay behind, and so does the
+# stack they run on. Its handlers' first stack holds the pop-up: the deepest use seen
+# (bench/dos-figures: a key or a tick inside the bar's BIOS keyboard read), and 256
+# bytes for the BIOS's and other resident programs' handlers that run below it; the
+# second a handler of a key that comes while the pop-up waits in DOS on DOS's stack.
+pv_dos_program(NAME TALKKEY STACK 2048 STACK_LEFT_BEHIND HANDLER_STACKS 960 384 2
   RESIDENT chooser/handlers.cpp chooser/pop_up.cpp chooser/key_buffer.cpp
-  SHARED ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} chooser/kernel.cpp chooser/environment.cpp chooser/chooser_settings.cpp
+  SHARED ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} chooser/kernel.cpp chooser/hooks.cpp chooser/environment.cpp
+    chooser/chooser_settings.cpp
   INSTALLING dos/talkkey.cpp chooser/run_talkkey.cpp chooser/banner.cpp chooser/command_line.cpp
     chooser/resident_copy.cpp)
 

@@ -10,7 +10,7 @@
 class CriticalErrorsFail {
  public:
   CriticalErrorsFail() : previous_(dos::GetVector(kCriticalErrorVector)) {
-    dos::SetVector(kCriticalErrorVector, pc::HandlerAddress(Fail));
+    dos::SetVector(kCriticalErrorVector, pc::PrimitiveAddress(0, {pc::Primitive::kFail}));
   }
   ~CriticalErrorsFail() { dos::SetVector(kCriticalErrorVector, previous_); }
   CriticalErrorsFail(const CriticalErrorsFail&) = delete;
@@ -18,11 +18,6 @@ class CriticalErrorsFail {
 
  private:
   static constexpr uint8_t kCriticalErrorVector = 0x24;
-  static constexpr uint8_t kFailTheCall = 3;
-  static pc::HandlerEnd Fail(pc::Regs& regs) {
-    regs.SetAl(kFailTheCall);
-    return pc::kReturnFromInterrupt;
-  }
 
   pc::FarPtr previous_;
 };

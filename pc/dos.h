@@ -100,6 +100,10 @@ void SetDiskTransferAddress(pc::FarPtr at);
 
 // The far address of DOS's busy byte, the InDOS flag (34h).
 pc::FarPtr InDosFlagAddress();
+// The far address of DOS's critical-error flag, set while its critical-error handler
+// (24h) runs: the byte after InDOS before DOS 3, the byte before it from 3.10 on, and
+// the first byte of DOS's swappable data area (5D06h) in 3.00.
+pc::FarPtr CriticalErrorFlagAddress(pc::FarPtr inDos);
 
 // Ends the program and keeps `paragraphs` of its memory from its prefix on (31h).
 [[noreturn]] void KeepResident(uint8_t code, uint16_t paragraphs);

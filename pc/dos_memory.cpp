@@ -85,6 +85,16 @@ pc::FarPtr InDosFlagAddress() {
   return {regs.es, regs.bx};
 }
 
+pc::FarPtr CriticalErrorFlagAddress(pc::FarPtr inDos) {
+  Version version = GetVersion();
+  if (version.major < 3) return inDos.Plus(1);
+  if (version.major > 3 || version.minor >= 10) return inDos.Plus(static_cast<uint16_t>(-1));
+  // DOS 3.00 keeps it first in its swappable data area.
+  Regs regs = Dos(0x5D06);
+  pc::intr(0x21, regs);
+  return {regs.ds, regs.si};
+}
+
 void KeepResident(uint8_t code, uint16_t paragraphs) {
   Regs regs = Dos(static_cast<uint16_t>(0x3100 | code));
   regs.dx = paragraphs;

@@ -100,6 +100,64 @@ FarPtr HandlerAddress(Handler handler);
 // stack is as before afterwards, also after a handler that leaves a flags word on it.
 void CallHandler(FarPtr handler, Regs& regs);
 
+// A handler of ours runs on a stack of the program's own. Entered on one of those it
+// stays on it; entered on a foreign stack it moves to the first free of the program's
+// handler stacks (the first for what it does at length, smaller ones for entries that
+// nest below it, as a key's while a pop-up waits in DOS) and leaves it as it returns.
+// When every one is in use the handler does not run: the interrupt returns at once, as
+// it came (IRET).
+//
+// Handlers of the seam's own, for the interrupts a resident program hooks around
+// services it does not serve itself: a few instructions each, which run on the stack of
+// the code they interrupt. DOS or a program may leave them halfway (a Ctrl-C that ends
+// the program that called DOS, a jump out of an interrupt 28h handler): they leave
+// nothing of the program's behind on any stack. Where something is to be decided they
+// run a handler of ours, `act`, and only after the service they surround has returned,
+// so no service below a handler of ours can leave it behind. Each works with places in
+// the program's own data (offsets in ProgramData()): `previous`, the far address of the
+// handler it calls or passes on to; `mark`, the byte it counts in, flags with or tests.
+struct Primitive {
+  enum Kind : uint8_t {
+    // Returns at once (IRET): an interrupt ignored, as Ctrl-C's (23h) or Ctrl+Break's (1Bh).
+    kIgnore,
+    // Answers a critical error (24h) with "fail": AL = 3, IRET.
+    kFail,
+    // A busy bracket: the count `mark` up by one, the previous handler called as an
+    // interrupt, the count down again, and back to the caller with the flags the service
+    // gave and interrupts enabled (IRET).
+    kBracket,
+    // The same, returning by RETF with the caller's flags word left on its stack, as
+    // DOS's absolute disk services (25h, 26h) return.
+    kBracketLeavingFlags,
+    // The BIOS keyboard services (16h). A read that waits for a key (00h, 10h) first
+    // loops, with interrupts enabled, until a key is there: `act` is asked whether the
+    // idle interrupt may be raised (it clears the zero flag for yes), 28h is raised if
+    // so, and the previous handler is asked for the key's status (01h, 11h) in a
+    // bracket. Then every call is made in a bracket, as kBracket.
+    kKeyboardServices,
+    // DOS's services (21h). Its console functions (01h to 0Ch) run with the flag `mark`
+    // at FFh, cleared again when DOS returns, which returns DOS's results; every other
+    // function clears the flag and is passed on, and 00h, the old end of a program, is
+    // passed on as 4Ch.
+    kDosServices,
+    // The previous handler called as an interrupt, then `act` (as this interrupt's
+    // handler) when the byte `mark` is not 0; else back to the interrupted code (IRET).
+    kThenWhenSet,
+    // The same, when the previous handler's call changed the word at `watched`.
+    kThenWhenChanged,
+  };
+  Kind kind = kIgnore;
+  uint16_t previous = 0;
+  uint16_t mark = 0;
+  Handler act = nullptr;
+  FarPtr watched{};
+};
+// The far address of a primitive: the value to put in a vector. The program numbers its
+// primitives (`place`, below kPrimitivePlaces) alike in every copy, so that a primitive
+// lies at the same offset in each, as a handler does.
+inline constexpr uint8_t kPrimitivePlaces = 16;
+FarPtr PrimitiveAddress(uint8_t place, const Primitive& primitive);
+
 // The stack, SS:SP, is machine state. A handler must return on the stack it was
 // entered on: on a PC anything else crashes.
 FarPtr StackPointer();

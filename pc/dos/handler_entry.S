@@ -15,16 +15,14 @@
 
 #include "pc/dos/register_block.h"
 
-/* Bytes an entry from a foreign stack may use: the deepest that TALKKEY's handlers were
-   seen to use (bench/dos-figures: a tick that starts the pop-up inside a waiting BIOS
-   keyboard read, under 500 bytes), and 256 for the BIOS's, DOS's and other resident
-   programs' handlers that run on our stack below ours. */
-#define INTERRUPT_STACK_SLICE 768
-/* Entries from foreign stacks that nest. Three at TALKKEY's deepest: at the DOS prompt
-   DOS's console input runs on DOS's own stack, so its idle interrupt starts the pop-up
-   from a second slice (the first holds the console call), and a tick during the
-   chooser's date call comes from DOS's stack once more. */
-#define INTERRUPT_STACK_LEVELS 3
+/* The handler stacks, from the program's build (cmake/DosPrograms.cmake): the first
+   slice, which an entry from a foreign stack takes when no other such entry runs, holds
+   what a handler does at length (TALKKEY's pop-up); each further one, as many as such
+   entries nest, a handler entered below it (a key's while the pop-up waits in DOS). */
+#ifndef HANDLER_STACK_FIRST
+#error "the program's build names its handler stacks"
+#endif
+#define HANDLER_STACK_BYTES (HANDLER_STACK_FIRST + HANDLER_STACK_NESTED * (HANDLER_STACK_LEVELS - 1))
 
     .code16
     .section .text.pc_dos_handler_entry, "ax"
@@ -42,13 +40,20 @@ pc_dos_handler_entry:
     popw %bx
     popw %ax
     je 1f
-    # Entered on a foreign stack: take the next slice of the interrupt stack. A slice
+    # Entered on a foreign stack: take the next slice of the handler stacks. A slice
     # already in use belongs to an entry that a foreign handler interrupted and then
-    # chained into us on a stack of its own.
+    # chained into us on a stack of its own. With none left the handler does not run:
+    # the interrupt returns as it came.
+    cmpw $pc_dos_interrupt_stack, %cs:interrupt_stack_next
+    je 7f
     pushw %cs
     popw %ss
     movzwl %cs:interrupt_stack_next, %esp
-    subw $INTERRUPT_STACK_SLICE, %cs:interrupt_stack_next
+    cmpw $interrupt_stack_top, %sp
+    je 3f
+    subw $HANDLER_STACK_NESTED, %cs:interrupt_stack_next
+    jmp 1f
+3:  subw $HANDLER_STACK_FIRST, %cs:interrupt_stack_next
 1:  pushw %cs:entry_ss
     pushl %cs:entry_esp
     pushw %ds
@@ -110,11 +115,13 @@ pc_dos_handler_entry:
     movw 16(%esp), %ax
     movw %ax, 34(%esp)
     addw $20, %sp
-    # An entry that moved to a slice of the interrupt stack gives it back.
+    # An entry that moved to a slice gives it back: its top lies above the words that
+    # keep the stack it came from.
     movw %ss, %ax
     cmpw 22(%esp), %ax
     je 2f
-    addw $INTERRUPT_STACK_SLICE, %cs:interrupt_stack_next
+    leaw 24(%esp), %ax
+    movw %ax, %cs:interrupt_stack_next
 2:  popl %edx
     popl %ecx
     popl %eax
@@ -135,6 +142,9 @@ pc_dos_handler_entry:
 6:  leal 2(%esp), %esp
     popfw
     ljmpw *%cs:pc_dos_pass_on_target
+7:  popfw
+    leaw 2(%esp), %sp
+    iretw
 
     .section .data.pc_dos_handler_entry, "aw"
 interrupt_stack_next:
@@ -150,7 +160,7 @@ exit_kind:
     .balign 2
     .globl pc_dos_interrupt_stack  # its lowest byte, for the seam's check
 pc_dos_interrupt_stack:
-    .space INTERRUPT_STACK_SLICE * INTERRUPT_STACK_LEVELS
+    .space HANDLER_STACK_BYTES
 interrupt_stack_top:
 
     .section .note.GNU-stack, "", @progbits

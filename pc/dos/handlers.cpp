@@ -30,6 +30,24 @@ struct HandlerFrame {
 static_assert(sizeof(pc::Regs) == 20, "the register block as the entry pushes it");
 
 [[gnu::regparm(3)]] uint8_t pc_dos_dispatch(HandlerFrame* frame);
+
+// The primitives' routines and records (primitives.S).
+void pc_dos_primitive_ignore();
+void pc_dos_primitive_fail();
+void pc_dos_primitive_bracket();
+void pc_dos_primitive_bracket_leaving_flags();
+void pc_dos_primitive_keyboard_services();
+void pc_dos_primitive_dos_services();
+void pc_dos_primitive_then_when_set();
+void pc_dos_primitive_then_when_changed();
+struct [[gnu::packed]] PrimitiveRecord {
+  uint8_t call;
+  uint16_t to;  // from the end of the call
+  uint16_t previous, mark, act;
+  uint16_t watchedOffset, watchedSegment;
+};
+static_assert(sizeof(PrimitiveRecord) == 13, "a record as primitives.S reads it");
+extern PrimitiveRecord pc_dos_primitives[pc::kPrimitivePlaces];
 }
 
 namespace pc {
@@ -53,6 +71,28 @@ FarPtr HandlerAddress(Handler handler) {
   PokeByte(stub, kCallNear);
   PokeWord(stub.Plus(1), static_cast<uint16_t>(entry - function));
   return stub;
+}
+
+FarPtr PrimitiveAddress(uint8_t place, const Primitive& primitive) {
+  using Routine = void (*)();
+  constexpr Routine kRoutines[] = {
+      pc_dos_primitive_ignore,           pc_dos_primitive_fail,         pc_dos_primitive_bracket,
+      pc_dos_primitive_bracket_leaving_flags, pc_dos_primitive_keyboard_services, pc_dos_primitive_dos_services,
+      pc_dos_primitive_then_when_set,    pc_dos_primitive_then_when_changed};
+  auto routine = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(kRoutines[primitive.kind]));
+  // Those that work with no place of the program's are their routines alone.
+  if (primitive.kind == Primitive::kIgnore || primitive.kind == Primitive::kFail) return {OwnSegment(), routine};
+  PrimitiveRecord& record = pc_dos_primitives[place];
+  auto at = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&record));
+  uint16_t data = ProgramData().offset;
+  record = {kCallNear,
+            static_cast<uint16_t>(routine - (at + kCallBytes)),
+            static_cast<uint16_t>(data + primitive.previous),
+            static_cast<uint16_t>(data + primitive.mark),
+            primitive.act ? HandlerAddress(primitive.act).offset : uint16_t{0},
+            primitive.watched.offset,
+            primitive.watched.segment};
+  return {OwnSegment(), at};
 }
 
 void intr(uint8_t n, Regs& regs) {

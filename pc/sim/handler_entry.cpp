@@ -14,9 +14,7 @@ Code EnterHandler(pc::Handler handler) {
     Memory& memory = machine.memory();
     pc::FarPtr next{own, Image::kInterruptStackNext};
     uint16_t top = memory.Word(next);
-    if (top <= Image::kInterruptStack) {
-      throw MachineFault("a handler took a slice beyond the last of its interrupt stack, over its program's code");
-    }
+    if (top <= Image::kInterruptStack) return pc::kReturnFromInterrupt;  // every slice in use
     memory.SetWord(next, static_cast<uint16_t>(top - Image::kInterruptStackSlice));
     machine.SetStackPointer({own, top});
     pc::HandlerEnd end = handler(regs);

@@ -3,6 +3,7 @@
 #include "pc/pc.h"
 #include "pc/sim/dos/dos.h"
 #include "pc/sim/handler_entry.h"
+#include "pc/sim/primitives.h"
 #include "pc/sim/machine/machine.h"
 
 namespace sim {
@@ -62,6 +63,14 @@ FarPtr HandlerAddress(Handler handler) {
   Machine& machine = Machine::Current();
   FarPtr at = machine.dos().HandlerPlace(handler);
   machine.PlaceProgramCode(at, sim::EnterHandler(handler), at.segment);
+  return at;
+}
+
+FarPtr PrimitiveAddress(uint8_t place, const Primitive& primitive) {
+  Machine& machine = Machine::Current();
+  FarPtr act = primitive.act ? HandlerAddress(primitive.act) : FarPtr{};
+  FarPtr at{machine.CodeSegment(), static_cast<uint16_t>(Dos::Image::kPrimitives + 16 * place)};
+  machine.PlaceProgramCode(at, sim::PrimitiveCode(primitive, ProgramData(), act), at.segment);
   return at;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,8 +195,9 @@ TEST_F(KernelTest, ThePopUpRunsOnTheResidentCopysStackAsItsProcessWhileKeysAndTi
   ASSERT_EQ(popUps.size(), 1u) << "the second F10 was swallowed and its request dropped";
   const test::PopUpSeen& seen = popUps[0];
   EXPECT_EQ(seen.stack.segment, residentPsp());
-  EXPECT_LE(seen.stack.offset, sim::Dos::Image::kStackTop);
-  EXPECT_GT(seen.stack.offset, sim::Dos::Image::kTransferArea + pc::kTransferAreaSize);
+  // The first of its handler stacks, to which the tick's handler moved.
+  EXPECT_LE(seen.stack.offset, sim::Dos::Image::kInterruptStackTop);
+  EXPECT_GT(seen.stack.offset, sim::Dos::Image::kInterruptStackTop - sim::Dos::Image::kInterruptStackSlice);
   EXPECT_EQ(seen.process, residentPsp());
   EXPECT_EQ(seen.diskTransferAddress, (pc::FarPtr{foreground, 0x0200})) << "unchanged";
   EXPECT_TRUE(seen.interruptsEnabled);
@@ -237,6 +239,64 @@ TEST(KernelHooked, ACopyThatHasHookedButIsNotResidentDoesNotPopUp) {
   EXPECT_EQ(routineRuns, 0);
   EXPECT_EQ(first & 0xFF, 'a');
   EXPECT_EQ(second & 0xFF, 'b');
+}
+
+// A program's interrupt 28h handler that leaves by a jump back into its program, as a
+// longjmp does: whatever called interrupt 28h is left behind.
+struct JumpedOut {};
+pc::HandlerEnd JumpOut(pc::Regs&) { throw JumpedOut{}; }
+
+// The ways DOS and programs leave the kernel's handlers behind without their return,
+// each done again and again: afterwards F10 still pops up.
+TEST(KernelLeftBehind, AnyNumberOfTimesLeavesTheKernelWhole) {
+  constexpr sim::Key kKeyC = static_cast<sim::Key>(0x2E);
+  struct Case {
+    const char* what;
+    std::function<void(KernelFixture&)> round;
+  };
+  const Case kCases[] = {
+      {"a program ended by Ctrl-C in a DOS console call",
+       [&](KernelFixture& pc) {
+         pc.script.Tap(kKeyC, {Key::kCtrl});
+         pc.machine.Run([] {
+           pc::Regs regs;
+           regs.ax = 0x0100;
+           pc::intr(0x21, regs);
+         });
+       }},
+      {"the command interpreter starting afresh at its prompt",
+       [&](KernelFixture& pc) {
+         pc.script.Type("echo x").Tap(kKeyC, {Key::kCtrl}).Type("exit\r");
+         pc.machine.Run(sim::CommandInterpreter);
+       }},
+      {"a program leaving its BIOS key wait by a jump out of interrupt 28h",
+       [&](KernelFixture& pc) {
+         pc.machine.Run([&pc] {
+           pc::FarPtr idle = dos::GetVector(0x28);
+           dos::SetVector(0x28, pc::HandlerAddress(JumpOut));
+           pc::FarPtr stack = pc.machine.StackPointer();
+           try {
+             ReadKeyThroughBios(0x00);
+           } catch (const JumpedOut&) {
+             pc.machine.SetStackPointer(stack);
+             pc.machine.SetCodeSegment(dos::CurrentPsp());
+             pc.machine.EnableInterrupts();
+           }
+           dos::SetVector(0x28, idle);
+         });
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    KernelFixture pc;
+    pc.InstallResident();
+    for (int round = 0; round < 10; ++round) c.round(pc);
+    pc.script.Tap(Key::kF10).Type("a");
+    uint16_t key = 0;
+    pc.machine.Run([&key] { key = ReadKeyThroughBios(0x00); });
+    EXPECT_EQ(key & 0xFF, 'a');
+    EXPECT_EQ(pc.popUps.size(), 1u);
+  }
 }
 
 TEST_F(KernelTest, AProgramThatEndsWithFunction00hEndsAsWith4Ch) {

@@ -8,7 +8,6 @@
 namespace sim {
 namespace {
 
-constexpr uint16_t kInDos = 0x0010;        // in DOS's data segment
 constexpr uint16_t kListOfLists = 0x0020;  // the first control block's segment stands just before it
 constexpr size_t kKeptOutput = 1 << 20, kKeptCommands = 1024;
 

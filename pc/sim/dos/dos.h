@@ -35,28 +35,36 @@ class Dos {
   static constexpr uint16_t kArenaStart = 0x0100;
   static constexpr uint16_t kArenaEnd = 0x9E00;  // DESQview's shadow buffer lies above
   static constexpr uint16_t kPspParagraphs = 0x10;
+  // DOS's swappable data area, in its data segment, begins with its critical-error flag
+  // and the InDOS flag.
+  static constexpr uint16_t kSwappableData = 0x000F;
+  static constexpr uint16_t kCriticalErrorFlag = kSwappableData;
+  static constexpr uint16_t kInDos = kSwappableData + 1;
 
   // A program's image as this PC's loader lays it out, the same for every program: its
   // prefix; the entry points of its code, where its handlers are placed (16 bytes
-  // each, one place a handler, the same in every copy); its own data; the interrupt
-  // stack that its handlers move to from a foreign stack, a slice for each such entry
+  // each, one place a handler, the same in every copy), then its primitives
+  // (pc::Primitive, one place for each number a program gives one); its own data; the
+  // stacks that its handlers move to from a foreign stack, a slice for each such entry
   // that nests, and the word that tells the next slice's top (as the DOS build's
   // handler entry keeps them, pc/dos/handler_entry.S); the transfer area; and its
   // stack, which its start-up puts at the end of the image.
   struct Image {
     static constexpr uint16_t kCode = 0x0100;
-    static constexpr uint16_t kCodePlaces = 128;
+    static constexpr uint16_t kCodePlaces = 112;
+    static constexpr uint16_t kPrimitives = 0x0800;
     static constexpr uint16_t kData = 0x0900;
     static constexpr uint16_t kInterruptStackNext = 0x09F0;
     static constexpr uint16_t kInterruptStack = 0x0A00;
-    static constexpr uint16_t kInterruptStackSlice = 0x0100;
-    static constexpr uint16_t kInterruptStackLevels = 3;
+    static constexpr uint16_t kInterruptStackSlice = 0x0180;
+    static constexpr uint16_t kInterruptStackLevels = 2;
     static constexpr uint16_t kInterruptStackTop = kInterruptStack + kInterruptStackSlice * kInterruptStackLevels;
     static constexpr uint16_t kTransferArea = 0x0D00;
     static constexpr uint16_t kStackTop = 0x1500;
     static constexpr uint16_t kParagraphs = kStackTop / 16;
   };
-  static_assert(Image::kCode + Image::kCodePlaces * 16 <= Image::kData);
+  static_assert(Image::kCode + Image::kCodePlaces * 16 <= Image::kPrimitives);
+  static_assert(Image::kPrimitives + pc::kPrimitivePlaces * 16 <= Image::kData);
   static_assert(Image::kData + pc::kProgramDataSize <= Image::kInterruptStackNext);
   static_assert(Image::kInterruptStackTop <= Image::kTransferArea);
   static_assert(Image::kTransferArea + pc::kTransferAreaSize < Image::kStackTop);

@@ -12,7 +12,6 @@
 namespace sim {
 namespace {
 
-constexpr uint16_t kInDos = 0x0010;
 constexpr uint16_t kEnvironmentSlack = 160;  // room for SET, as COMMAND.COM leaves
 constexpr uint16_t kJobFileTable = 0x18;
 // Where a prefix keeps the vectors 22h, 23h and 24h as they were when its program
@@ -311,6 +310,13 @@ bool Dos::HandleProcesses(pc::Regs& r) {
     case 0x52:
       r.es = kDataSegment;
       r.bx = 0x0020;
+      return true;
+    case 0x5D:
+      if (r.al() != 0x06) return false;
+      r.ds = kDataSegment;
+      r.si = kSwappableData;
+      r.cx = 0x0020;  // its size while DOS works
+      r.dx = 0x0010;  // and at all times
       return true;
     default: return false;
   }
