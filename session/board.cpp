@@ -75,10 +75,10 @@ void DrawScreen() {
   Log("Waiting for the sysop's keys");
 }
 
-// The PC's DOS file calls made slow for as long as it lives.
+// The PC's disk made slow for as long as it lives: DOS's file calls wait in the BIOS.
 struct SlowDisk {
-  SlowDisk() { sim::Machine::Current().dos().SetFileCallTicks(kBusyTicks); }
-  ~SlowDisk() { sim::Machine::Current().dos().SetFileCallTicks(0); }
+  SlowDisk() { sim::Machine::Current().disk().accessTicks = kBusyTicks; }
+  ~SlowDisk() { sim::Machine::Current().disk().accessTicks = 0; }
 };
 
 // LPT1 busy, keeping the BIOS waiting for its time-out, for as long as it lives.

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "chooser/run_talkkey.h"
+#include "pc/dos.h"
 #include "pc/sim/dos/dos.h"
 #include "pc/sim/machine/machine.h"
 #include "pc/sim/script.h"
@@ -80,6 +82,24 @@ TEST_F(BoardTest, ASlowDiskReadIsAnnouncedWhileDosIsBusyWithIt) {
   });
   Run();
   EXPECT_EQ(statusDuring, " Disk: reading USERS from a slow disk   Printer LPT1: ready");
+}
+
+// F10 pressed while the disk is read: DOS waits in the BIOS's disk service, which holds
+// the request, and the bar comes once the read is done.
+TEST_F(BoardTest, F10DuringTheSlowDiskReadShowsTheBarAfterIt) {
+  TempDirectory::Write("USERS", "Sysop\r\nCaller\r\n");
+  machine.InstallProgram("C:\\TALKKEY.COM", chooser::RunTalkKey);
+  machine.Run([] {
+    dos::ShrinkToImage();
+    dos::Exec("C:\\TALKKEY.COM", " /S");
+  });
+  script.Then([&] { machine.At(machine.Ticks() + 10, [&] { machine.keyboard().Tap(Key::kF10); }); });
+  script.Tap(Key::kF5).Then([&] {
+    EXPECT_EQ(LogRow(kNewestLogRow), "USERS read: 15 bytes");
+    EXPECT_NE(test::Row(machine, 2).find("(SPACE) toggles chat program"), std::string::npos);
+  });
+  script.Tap(Key::kEnter).Then([&] { EXPECT_EQ(LogRow(kNewestLogRow), "Received: PAGE"); });
+  Run();
 }
 
 TEST_F(BoardTest, APrinterThatDoesNotAnswerKeepsTheBiosWaitingAndIsPutBackAfter) {

@@ -152,8 +152,7 @@ TEST_F(Pcdos, TypeStreamsAndCtrlCStopsIt) {
 TEST_F(Pcdos, TalkkeyPopsUpOverTheBoardHostAndTypesPage) {
   Start();
   Command("talkkey");
-  ASSERT_TRUE(tmux_->WaitForText(" installed")) << tmux_->Screen();
-  EXPECT_NE(tmux_->Screen().find("Palaver"), std::string::npos) << "the banner before \" installed\"";
+  ASSERT_TRUE(tmux_->WaitForText("Palaver chat key 2.1 installed")) << tmux_->Screen();
 
   Command("board");
   ASSERT_TRUE(tmux_->WaitForText("F10 Sysop chat")) << tmux_->Screen();

@@ -122,4 +122,52 @@ TEST_F(PicTest, AMaskedKeyboardWaitsForItsMaskToClear) {
   EXPECT_EQ(codesSeen, (std::vector<uint8_t>{0x1E, 0x9E}));
 }
 
+// The BIOS keyboard handler, as an AT BIOS's, enables interrupts while it handles a
+// code, before its end of interrupt: Ctrl+Break's interrupt 1Bh, which it raises meanwhile,
+// comes from code with interrupts enabled and the keyboard's interrupt in service.
+bool enabledInBreak = false;
+uint8_t inServiceInBreak = 0;
+pc::HandlerEnd NoteBreak(pc::Regs& regs) {
+  enabledInBreak = regs.flags & pc::kInterruptFlag;
+  pc::OutPort(0x20, 0x0B);
+  inServiceInBreak = pc::InPort(0x20);
+  pc::OutPort(0x20, 0x0A);
+  return pc::kReturnFromInterrupt;
+}
+
+TEST_F(PicTest, TheBiosKeyboardHandlerEnablesInterruptsBeforeItsEndOfInterrupt) {
+  dos::SetVector(0x1B, pc::HandlerAddress(NoteBreak));
+  machine.keyboard().Press(Key::kCtrl);
+  machine.keyboard().Tap(Key::kBreak);
+  machine.keyboard().Release(Key::kCtrl);
+  machine.DeliverInterrupts();
+  EXPECT_TRUE(enabledInBreak);
+  EXPECT_EQ(inServiceInBreak, 0x02);
+  EXPECT_EQ(machine.pic().inService(), 0);
+}
+
+// A host's handler of its serial line (IRQ 4, vector 0Ch): reads the byte and ends the
+// interrupt.
+std::vector<uint8_t> bytesReceived;
+pc::HandlerEnd SerialLine(pc::Regs&) {
+  bytesReceived.push_back(pc::InPort(0x3F8));
+  pc::OutPort(0x20, 0x20);
+  return pc::kReturnFromInterrupt;
+}
+
+TEST_F(PicTest, ASerialPortRaisesIrq4ForEachByteOnceItsInterruptIsOpen) {
+  bytesReceived.clear();
+  dos::SetVector(0x0C, pc::HandlerAddress(SerialLine));
+  for (uint8_t byte : {'A', 'T'}) machine.serialPort().Receive(byte);
+  machine.PassTicks(1);
+  EXPECT_TRUE(bytesReceived.empty()) << "the port's interrupt is not enabled";
+  EXPECT_EQ(pc::InPort(0x3FD) & 0x01, 0x01) << "but a byte is ready";
+  pc::OutPort(0x3F9, 0x01);  // an interrupt for each byte received
+  pc::OutPort(0x3FC, 0x08);  // OUT2: the card's interrupt line open
+  machine.PassTicks(1);
+  EXPECT_EQ(bytesReceived, (std::vector<uint8_t>{'A', 'T'}));
+  pc::OutPort(0x3F8, 'K');
+  EXPECT_EQ(machine.serialPort().sent(), std::vector<uint8_t>{'K'});
+}
+
 }  // namespace

@@ -125,7 +125,7 @@ TEST(Resident, AKeyPressedAtAGivenTickArrivesWhateverTheProgramDoes) {
   machine.At(pressed, [&] { machine.keyboard().Tap(sim::Key::kEnter); });
   uint64_t found = 0;
   machine.Run([&] {
-    machine.dos().SetFileCallTicks(10);
+    machine.disk().accessTicks = 10;
     dos::OpenFile("NOSUCH.DAT", dos::Access::kRead, dos::Sharing::kDenyNone);  // a slow disk
     found = machine.Ticks();
   });

@@ -10,6 +10,7 @@ namespace sim::bda {
 inline constexpr uint16_t kSegment = 0x0040;
 constexpr pc::FarPtr At(uint16_t offset) { return {kSegment, offset}; }
 
+inline constexpr uint16_t kSerialPorts = 0x00;     // four words: COM1 to COM4
 inline constexpr uint16_t kPrinterPorts = 0x08;    // three words: LPT1 to LPT3
 inline constexpr uint16_t kEquipment = 0x10;
 inline constexpr uint16_t kMemoryKiB = 0x13;

@@ -29,13 +29,17 @@ class KeyboardBios {
   explicit KeyboardBios(Machine& machine) : m_(machine), mem_(machine.memory()) {}
 
   // As an AT BIOS does: the keyboard waits while its code is read and handled, and
-  // sends the next one only after the end of interrupt.
+  // sends the next one only after the end of interrupt. Interrupts are enabled while the
+  // code is handled, before the end of interrupt; a full buffer beeps after it.
   void HandleIrq(pc::Regs&) {
     m_.Out(0x64, KeyboardController::kDisableKeyboard);
     uint8_t code = m_.In(0x60);
-    Process(code);
+    m_.EnableInterrupts();
+    bool stored = Process(code);
+    m_.DisableInterrupts();
     m_.Out(0x20, 0x20);
     m_.Out(0x64, KeyboardController::kEnableKeyboard);
+    if (!stored) Beep(m_, kBufferFull);
   }
 
   void HandleService(pc::Regs& r) {
@@ -63,11 +67,12 @@ class KeyboardBios {
   uint8_t Flags() const { return mem_.Byte(bda::At(bda::kShiftFlags)); }
   void SetFlags(uint8_t flags) { mem_.SetByte(bda::At(bda::kShiftFlags), flags); }
 
-  void Process(uint8_t code) {
+  // Handles a code; false when it typed a key that found the buffer full.
+  bool Process(uint8_t code) {
     uint8_t mode = mem_.Byte(bda::At(bda::kKeyboardMode));
     if (code == 0xE0) {
       mem_.SetByte(bda::At(bda::kKeyboardMode), mode | kGreyPrefix);
-      return;
+      return true;
     }
     bool grey = mode & kGreyPrefix;
     mem_.SetByte(bda::At(bda::kKeyboardMode), mode & ~kGreyPrefix);
@@ -77,7 +82,7 @@ class KeyboardBios {
     if (uint8_t shift = ShiftBit(make, grey)) {
       SetFlags(released ? Flags() & ~shift : Flags() | shift);
       if (shift == kAlt && released) StoreAltKeypadCode();
-      return;
+      return true;
     }
     // Alt held and digits on the keypad type the character of that decimal code when
     // Alt is let go: how a PC types what its keys do not carry.
@@ -85,12 +90,12 @@ class KeyboardBios {
     if (digit >= 0 && (Flags() & (kAlt | kCtrl)) == kAlt) {
       pc::FarPtr typed = bda::At(bda::kAltKeypad);
       if (!released) mem_.SetByte(typed, static_cast<uint8_t>(mem_.Byte(typed) * 10 + digit));
-      return;
+      return true;
     }
-    if (grey && (make == 0x2A || make == 0x36)) return;  // the keyboard's own shift messages
+    if (grey && (make == 0x2A || make == 0x36)) return true;  // the keyboard's own shift messages
     if (make == kScrollLockMake && (grey || (Flags() & kCtrl))) {
       if (!released) Break();
-      return;
+      return true;
     }
     // Keypad 0 that types a digit toggles nothing; released, Insert is up whatever the
     // shift state is by then.
@@ -104,9 +109,9 @@ class KeyboardBios {
         mem_.SetByte(bda::At(bda::kKeysHeld), held | toggle.flag);
         SetFlags(Flags() ^ toggle.flag);
       }
-      if (make != 0x52) return;
+      if (make != 0x52) return true;
     }
-    if (released) return;
+    if (released) return true;
 
     KeyTranslation codes = TranslationOf(make, grey);
     uint8_t flags = Flags();
@@ -121,7 +126,7 @@ class KeyboardBios {
       if (codes.keypad && (flags & 0x20)) shifted = !shifted;
       key = shifted ? codes.shift : codes.normal;
     }
-    if (key && !Store(key)) Beep(m_, kBufferFull);
+    return !key || Store(key);
   }
 
   // Ctrl+Break (Ctrl with Scroll Lock, or Pause): what was typed ahead goes, the break

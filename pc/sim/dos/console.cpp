@@ -2,6 +2,9 @@
 // console driver they read the keyboard through interrupt 16h, by way of the vector
 // table, and raise interrupt 28h while they wait, so that resident programs see both.
 // All but 06h and 07h take a Ctrl-C as the end of the call (control_c.cpp).
+#include <algorithm>
+#include <string>
+
 #include "pc/sim/dos/dos.h"
 
 namespace sim {
@@ -23,8 +26,11 @@ uint8_t Dos::WaitForCharacter(bool checked) {
   bool wasEnabled = m_.InterruptsEnabled();
   m_.EnableInterrupts();
   while (!CharacterReady()) {
-    pc::Regs idle;
-    m_.Interrupt(0x28, idle);
+    // No resident program is let in while a critical error's question waits.
+    if (m_.memory().Byte({kDataSegment, kCriticalErrorFlag}) == 0) {
+      pc::Regs idle;
+      m_.Interrupt(0x28, idle);
+    }
     m_.Idle();
   }
   if (!wasEnabled) m_.DisableInterrupts();
@@ -39,6 +45,31 @@ uint8_t Dos::WaitForCharacter(bool checked) {
   if (checked && key.al() == kControlC) ControlCFound();
   if (key.al() == 0) pendingScanCode_ = key.ah();
   return key.al();
+}
+
+uint16_t Dos::ReadConsoleDevice(pc::FarPtr into, uint16_t room) {
+  std::string line;
+  while (true) {
+    pc::Regs key;
+    m_.Interrupt(0x16, key);
+    uint8_t c = key.al();
+    if (c == kEnter) break;
+    if (c == kControlC) ControlCFound();
+    if (c == kBackspace) {
+      if (line.empty()) continue;
+      line.pop_back();
+      for (uint8_t echo : {kBackspace, uint8_t(' '), kBackspace}) WriteConsole(echo);
+    } else if (c != 0) {
+      line.push_back(static_cast<char>(c));
+      WriteConsole(c);
+    }
+  }
+  line += "\r\n";
+  WriteConsole(kEnter);
+  WriteConsole('\n');
+  auto count = static_cast<uint16_t>(std::min<size_t>(line.size(), room));
+  for (uint16_t i = 0; i < count; ++i) m_.memory().SetByte(into.Plus(i), static_cast<uint8_t>(line[i]));
+  return count;
 }
 
 // Buffered input into DS:DX: the room at offset 0, the count at 1, the characters from

@@ -90,7 +90,11 @@ bool Dos::HandleDirectories(pc::Regs& r) {
     default: return false;
   }
 
-  m_.Busy(fileCallTicks_);  // a search reads the directory from the disk
+  if (r.ah() == 0x4E && NotReady(TextAt({r.ds, r.dx}))) {
+    FailNotReady(r, false);
+    return true;
+  }
+  WorkOnTheDisk();  // a search reads the directory
   Memory& mem = m_.memory();
   pc::FarPtr area = diskTransferAddress_;
   if (r.ah() == 0x4E) {

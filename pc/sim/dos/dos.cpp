@@ -33,6 +33,7 @@ void Dos::Start() {
   m_.SetVector(0x21, m_.PlaceService(kCodeSegment, [this](pc::Regs& r) { Handle(r); }));
   m_.SetVector(0x20, m_.PlaceService(kCodeSegment, [this](pc::Regs&) { End(0, Ending::kNormal); }));
   InstallControlCHandlers();
+  InstallCriticalErrorHandler();
   // The absolute disk services return with the caller's flags still on its stack.
   auto disk = [this](pc::Regs& r) {
     AbsoluteDisk(r);
@@ -104,6 +105,18 @@ void Dos::PutText(pc::FarPtr at, std::string_view text, size_t width) {
 void Dos::NoteCommand(std::string line) {
   commandsRun_.push_back(std::move(line));
   KeepNewest(commandsRun_, kKeptCommands);
+}
+
+void Dos::WorkOnTheDisk() {
+  // The disk is read through the BIOS, as on a PC: the time of the access is the BIOS's
+  // (the files themselves are the host's, so its answer does not matter here), then
+  // DOS's own work.
+  pc::Regs disk;
+  disk.ax = 0x0201;
+  disk.cx = 0x0001;
+  disk.dx = 0x0080;
+  m_.Interrupt(0x13, disk);
+  m_.Busy(fileCallTicks_);
 }
 
 void Dos::WriteConsole(uint8_t character) {
@@ -221,9 +234,15 @@ bool Dos::HandleConsole(pc::Regs& r) {
 }
 
 bool Dos::HandleFiles(pc::Regs& r) {
-  bool fileCall = r.ah() == 0x3C || r.ah() == 0x5A || r.ah() == 0x5B || (r.ah() >= 0x3D && r.ah() <= 0x42) ||
-                  r.ah() == 0x56;
-  if (fileCall) m_.Busy(fileCallTicks_);
+  uint8_t function = r.ah();
+  bool named = function == 0x3C || function == 0x5A || function == 0x5B || function == 0x3D || function == 0x41 ||
+               function == 0x56;
+  if (named && NotReady(TextAt({r.ds, r.dx}))) {
+    FailNotReady(r, function != 0x3D || (r.al() & 7) != 0);
+    return true;
+  }
+  bool fileCall = named || (function >= 0x3E && function <= 0x42);
+  if (fileCall) WorkOnTheDisk();
   auto fail = [&r](uint16_t error) {
     r.ax = error;
     r.SetCarry(true);
@@ -263,7 +282,11 @@ bool Dos::HandleFiles(pc::Regs& r) {
       return true;
     }
     case 0x3F: {
-      if (*file == FileTable::kConsole) CheckForControlC();
+      if (*file == FileTable::kConsole) {
+        CheckForControlC();
+        r.ax = ReadConsoleDevice({r.ds, r.dx}, r.cx);
+        return true;
+      }
       std::vector<uint8_t> buffer(r.cx);
       FileTable::Outcome got = files_.Read(*file, buffer);
       if (got.error) return fail(got.error), true;

@@ -82,8 +82,10 @@ class Dos {
   // Drive C:, whose root is the host's own root unless a session gives it a folder.
   HostFolderDrive& driveC() { return files_.drive(); }
   FileTable& files() { return files_; }
-  // The timer ticks that each file call takes (a slow disk), with interrupts enabled
-  // and DOS busy all the while.
+  // The timer ticks that DOS itself works on each file call, with interrupts enabled
+  // and DOS busy all the while (a slow driver of its own, a network's). The disk's own
+  // time is the BIOS's (Disk::accessTicks), which a file call reaches through interrupt
+  // 13h as on a PC.
   void SetFileCallTicks(uint32_t ticks) { fileCallTicks_ = ticks; }
   // The version that function 30h reports; before 3.30 a primary shell keeps its
   // environment's segment at a place of its own instead of at 2Ch of its prefix.
@@ -125,6 +127,10 @@ class Dos {
   // and the scan code after a zero. With `checked`, a Ctrl-C gives up the call.
   uint8_t WaitForCharacter(bool checked);
   bool CharacterReady();
+  // A handle read from the console: the console device reads a line through the BIOS's
+  // waiting read (16h, 00h), echoing it, and hands over what fits of it with CR LF. DOS
+  // raises no interrupt 28h meanwhile: it is busy in a function of its own.
+  uint16_t ReadConsoleDevice(pc::FarPtr into, uint16_t room);
 
   // Ctrl-C and Ctrl+Break (control_c.cpp). A Ctrl-C found gives up the call it was
   // found in: ControlC goes back to Handle.
@@ -139,8 +145,16 @@ class Dos {
   bool ControlCEndsTheProgram(pc::Regs& r);
   // Ends the current process.
   [[noreturn]] void End(uint8_t code, Ending how);
+
+  // Critical errors (critical_errors.cpp): a name on drive A:, which is not ready, has
+  // DOS ask interrupt 24h, and the call fails or the program ends as it answers.
+  void InstallCriticalErrorHandler();
+  bool NotReady(const std::string& name) const;
+  void FailNotReady(pc::Regs& r, bool writing);
   void ReadLine(pc::FarPtr buffer);
   void AbsoluteDisk(pc::Regs& r);
+  // A file call's time: the disk through the BIOS, then DOS's own work.
+  void WorkOnTheDisk();
   std::string TextAt(pc::FarPtr at, size_t limit = 128) const;
   // Writes the text at `at`, then zeros to `width` bytes (the text's end by default).
   void PutText(pc::FarPtr at, std::string_view text, size_t width = 0);

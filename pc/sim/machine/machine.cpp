@@ -40,6 +40,7 @@ void Machine::PowerOn(const MachineOptions& options) {
   PlaceProgramCode(kIretStub, [](pc::Regs&) { return pc::kReturnFromInterrupt; }, 0);
   for (int n = 0; n < 256; ++n) SetVector(static_cast<uint8_t>(n), kIretStub);
   memory_.SetWord(bda::At(bda::kMemoryKiB), 640);
+  memory_.SetWord(bda::At(bda::kSerialPorts), SerialPort::kBase);
   for (uint16_t i = 0; i < 3; ++i)
     memory_.SetWord(bda::At(static_cast<uint16_t>(bda::kPrinterPorts + 2 * i)), kPrinterPortAddresses[i]);
   InstallBiosServices(*this);
@@ -52,8 +53,8 @@ void Machine::PowerOn(const MachineOptions& options) {
 void Machine::SetAdapter(int kind) {
   adapter_ = &AdapterOfKind(kind);
   bool mono = adapter_->mode == 7;
-  // Equipment word: three printers, and the initial video mode in bits 4-5.
-  memory_.SetWord(bda::At(bda::kEquipment), static_cast<uint16_t>(0xC000 | (mono ? 0x30 : 0x20)));
+  // Equipment word: three printers, one serial port, and the initial video mode in bits 4-5.
+  memory_.SetWord(bda::At(bda::kEquipment), static_cast<uint16_t>(0xC200 | (mono ? 0x30 : 0x20)));
   memory_.SetByte(bda::At(bda::kVideoMode), adapter_->mode);
   memory_.SetWord(bda::At(bda::kColumns), 80);
   memory_.SetWord(bda::At(bda::kPageSize), 0x1000);
@@ -189,6 +190,16 @@ uint8_t Machine::In(uint16_t port) {
       return speaker_.ReadPortB();
     case 0x64:
       return keyboard_.Status();
+    case SerialPort::kBase + 0:
+    case SerialPort::kBase + 1:
+    case SerialPort::kBase + 2:
+    case SerialPort::kBase + 3:
+    case SerialPort::kBase + 4:
+    case SerialPort::kBase + 5: {
+      uint8_t value = serialPort_.Read(port);
+      PumpSerialPort();
+      return value;
+    }
     case 0x3BA:  // monochrome status: bit 7 is the vertical sync, which only a Hercules card shows
       retraceToggle_ = !retraceToggle_;
       return adapter_->hercules && retraceToggle_ ? 0xFF : 0x7F;
@@ -220,6 +231,13 @@ void Machine::Out(uint16_t port, uint8_t value) {
       keyboard_.Command(value);
       PumpKeyboard();
       break;
+    case SerialPort::kBase + 0:
+    case SerialPort::kBase + 1:
+    case SerialPort::kBase + 3:
+    case SerialPort::kBase + 4:
+      serialPort_.Write(port, value);
+      PumpSerialPort();
+      break;
     default:
       break;
   }
@@ -229,13 +247,19 @@ void Machine::PumpKeyboard() {
   if (keyboard_.Pump()) pic_.Raise(1);
 }
 
+void Machine::PumpSerialPort() {
+  if (serialPort_.Pump()) pic_.Raise(SerialPort::kIrq);
+}
+
 void Machine::DeliverInterrupts() {
   PumpKeyboard();
+  PumpSerialPort();
   while (interruptsEnabled_) {
     auto irq = pic_.Pending();
     if (!irq) break;
     TakeHardwareInterrupt(*irq);
     PumpKeyboard();
+    PumpSerialPort();
   }
 }
 

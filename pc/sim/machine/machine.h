@@ -21,6 +21,7 @@
 #include "pc/sim/machine/keyboard.h"
 #include "pc/sim/machine/memory.h"
 #include "pc/sim/machine/pic.h"
+#include "pc/sim/machine/serial_port.h"
 #include "pc/sim/machine/speaker.h"
 #include "pc/sim/machine/video_adapter.h"
 
@@ -117,6 +118,7 @@ class Machine {
   Memory& memory() { return memory_; }
   Pic& pic() { return pic_; }
   KeyboardController& keyboard() { return keyboard_; }
+  SerialPort& serialPort() { return serialPort_; }
   Speaker& speaker() { return speaker_; }
   std::array<Printer, 3>& printers() { return printers_; }
   Desqview& desqview() { return desqview_; }
@@ -216,8 +218,9 @@ class Machine {
   void PowerOn(const MachineOptions& options);
   void TakeHardwareInterrupt(int irq);
   // The keyboard controller takes the keyboard's next code when it can, and asks for
-  // IRQ 1 for it.
+  // IRQ 1 for it; the serial port its next byte, asking for IRQ 4.
   void PumpKeyboard();
+  void PumpSerialPort();
   void Push(uint16_t word);
   uint16_t Pop();
   uint16_t Flags(const pc::Regs& regs) const;
@@ -236,6 +239,7 @@ class Machine {
   Memory memory_;
   Pic pic_;
   KeyboardController keyboard_;
+  SerialPort serialPort_;
   Speaker speaker_;
   std::array<Printer, 3> printers_;
   Desqview desqview_;
