@@ -43,6 +43,12 @@ void Unhook() {
   }
 }
 
+void ComputeFor(uint64_t ticks) {
+  sim::Machine& machine = sim::Machine::Current();
+  uint64_t until = machine.Ticks() + ticks;
+  while (machine.Ticks() < until) pc::idle();
+}
+
 uint16_t ReadKeyThroughBios(uint8_t function) {
   pc::Regs regs;
   regs.SetAh(function);

@@ -55,6 +55,10 @@ void StartAndHook(pc::Handler routine);
 // Puts back the vectors that StartAndHook hooked.
 void Unhook();
 
+// A foreground program that computes for `ticks` timer ticks without asking DOS or
+// the BIOS for anything but the time.
+void ComputeFor(uint64_t ticks);
+
 // Reads the key a foreground program would, through the BIOS service `function`
 // (00h or 10h); its character in the low byte, scan code in the high one.
 uint16_t ReadKeyThroughBios(uint8_t function);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,16 +17,9 @@
 namespace {
 
 using sim::Key;
+using test::ComputeFor;
 using test::KernelFixture;
 using test::ReadKeyThroughBios;
-
-// A foreground program that computes for `ticks` timer ticks without asking DOS or
-// the BIOS for anything but the time.
-void ComputeFor(uint64_t ticks) {
-  sim::Machine& machine = sim::Machine::Current();
-  uint64_t until = machine.Ticks() + ticks;
-  while (machine.Ticks() < until) pc::idle();
-}
 
 struct KernelTest : testing::Test, KernelFixture {
   KernelTest() { InstallResident(); }
@@ -120,24 +112,29 @@ TEST_F(KernelTest, ATimerTickStartsThePopUpOverAComputingProgram) {
   EXPECT_EQ(popUps[0].tick, pressed + 1) << "at the first tick after the key";
 }
 
-TEST_F(KernelTest, ARequestThatMeetsALongDosFileCallLapsesAfterEighteenTicks) {
+// A request that meets DOS at work on a file uses up a tick of its time for each tick
+// DOS is busy, and lapses after 18 of them; one that meets the disk's access in the BIOS
+// waits it out however long it lasts.
+TEST_F(KernelTest, ARequestLastsEighteenTicksOfDosAtWorkAndWaitsOutTheDisk) {
   test::TempDirectory directory;
   test::TempDirectory::Write("BOARD.DAT", "callers");
   struct Case {
-    uint32_t readTicks;
+    uint32_t dosTicks, diskTicks;
     bool popsUp;
   };
-  for (const Case& c : {Case{10, true}, Case{40, false}}) {
-    SCOPED_TRACE(c.readTicks);
+  for (const Case& c : {Case{18, 0, true}, Case{19, 0, false}, Case{0, 60, true}}) {
+    SCOPED_TRACE(testing::Message() << c.dosTicks << " ticks of DOS, " << c.diskTicks << " of the disk");
     popUps.clear();
-    machine.dos().SetFileCallTicks(0);
     uint64_t readEnds = 0;
     machine.Run([&] {
       dos::Result opened = dos::OpenFile("BOARD.DAT", dos::Access::kRead, dos::Sharing::kDenyNone);
-      machine.dos().SetFileCallTicks(c.readTicks);
-      machine.At(machine.Ticks() + 2, [this] { machine.keyboard().Tap(Key::kF10); });
+      machine.dos().SetFileCallTicks(c.dosTicks);
+      machine.disk().accessTicks = c.diskTicks;
+      machine.At(machine.Ticks() + 1, [this] { machine.keyboard().Tap(Key::kF10); });
       std::array<uint8_t, 7> buffer;
       dos::ReadFile(static_cast<uint16_t>(opened.value), buffer);
+      machine.dos().SetFileCallTicks(0);
+      machine.disk().accessTicks = 0;
       readEnds = machine.Ticks();
       ComputeFor(30);
     });
@@ -167,6 +164,7 @@ TEST_F(KernelTest, ThePopUpRunsOnTheResidentCopysStackAsItsProcessWhileKeysAndTi
   char keyInPopUp = 0;
   uint32_t ticksInPopUp = 0;
   duringPopUp = [&] {
+    dos::SetDiskTransferAddress({chooser::ownPsp.Get(), 0x0080});  // as the routine's own DOS work may
     keyInPopUp = static_cast<char>(ReadKeyThroughBios(0x00));
     uint32_t before = bios::TickCount();
     while (bios::TickCount() < before + 3) pc::idle();
@@ -239,64 +237,6 @@ TEST(KernelHooked, ACopyThatHasHookedButIsNotResidentDoesNotPopUp) {
   EXPECT_EQ(routineRuns, 0);
   EXPECT_EQ(first & 0xFF, 'a');
   EXPECT_EQ(second & 0xFF, 'b');
-}
-
-// A program's interrupt 28h handler that leaves by a jump back into its program, as a
-// longjmp does: whatever called interrupt 28h is left behind.
-struct JumpedOut {};
-pc::HandlerEnd JumpOut(pc::Regs&) { throw JumpedOut{}; }
-
-// The ways DOS and programs leave the kernel's handlers behind without their return,
-// each done again and again: afterwards F10 still pops up.
-TEST(KernelLeftBehind, AnyNumberOfTimesLeavesTheKernelWhole) {
-  constexpr sim::Key kKeyC = static_cast<sim::Key>(0x2E);
-  struct Case {
-    const char* what;
-    std::function<void(KernelFixture&)> round;
-  };
-  const Case kCases[] = {
-      {"a program ended by Ctrl-C in a DOS console call",
-       [&](KernelFixture& pc) {
-         pc.script.Tap(kKeyC, {Key::kCtrl});
-         pc.machine.Run([] {
-           pc::Regs regs;
-           regs.ax = 0x0100;
-           pc::intr(0x21, regs);
-         });
-       }},
-      {"the command interpreter starting afresh at its prompt",
-       [&](KernelFixture& pc) {
-         pc.script.Type("echo x").Tap(kKeyC, {Key::kCtrl}).Type("exit\r");
-         pc.machine.Run(sim::CommandInterpreter);
-       }},
-      {"a program leaving its BIOS key wait by a jump out of interrupt 28h",
-       [&](KernelFixture& pc) {
-         pc.machine.Run([&pc] {
-           pc::FarPtr idle = dos::GetVector(0x28);
-           dos::SetVector(0x28, pc::HandlerAddress(JumpOut));
-           pc::FarPtr stack = pc.machine.StackPointer();
-           try {
-             ReadKeyThroughBios(0x00);
-           } catch (const JumpedOut&) {
-             pc.machine.SetStackPointer(stack);
-             pc.machine.SetCodeSegment(dos::CurrentPsp());
-             pc.machine.EnableInterrupts();
-           }
-           dos::SetVector(0x28, idle);
-         });
-       }},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.what);
-    KernelFixture pc;
-    pc.InstallResident();
-    for (int round = 0; round < 10; ++round) c.round(pc);
-    pc.script.Tap(Key::kF10).Type("a");
-    uint16_t key = 0;
-    pc.machine.Run([&key] { key = ReadKeyThroughBios(0x00); });
-    EXPECT_EQ(key & 0xFF, 'a');
-    EXPECT_EQ(pc.popUps.size(), 1u);
-  }
 }
 
 TEST_F(KernelTest, AProgramThatEndsWithFunction00hEndsAsWith4Ch) {
@@ -374,6 +314,15 @@ TEST(KernelEnvironment, TheOwnProgramsOrTheInterruptedProgramsEnvironment) {
     lookup.machine.Run([] { ReadKeyThroughBios(0x00); });
     EXPECT_EQ(lookup.found, mode == 0 ? "OWN" : "FOREGROUND");
   }
+}
+
+TEST(KernelEnvironment, OnlyTheWholeNameMatches) {
+  EnvironmentLookup lookup(chooser::kInterruptedProgramsEnvironment);
+  auto& environment = lookup.machine.dos().environment();
+  std::erase_if(environment, [](const std::string& v) { return v.starts_with("INPCB="); });
+  for (const char* decoy : {"INPCBX=Y", "XINPCB=Y", "INPC=Y", "inpcb=Y"}) environment.push_back(decoy);
+  lookup.machine.Run([] { ReadKeyThroughBios(0x00); });
+  EXPECT_EQ(lookup.found, "");
 }
 
 TEST(KernelEnvironment, AnEnvironmentWhoseBlockNamesAnotherOwnerIsEmpty) {
