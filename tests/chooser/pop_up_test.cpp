@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "console/clock.h"
 #include "pc/sim/bios/data_area.h"
+#include "pc/sim/dos/dos.h"
 #include "tests/chooser/talkkey_pc.h"
 
 namespace {
@@ -133,6 +135,59 @@ TEST_F(PopUpTest, KeysThatWaitForTheHostWhenTheBarComesStayTheHosts) {
   EXPECT_EQ(pc.HostKeys(), thenPage);
   pc.script.Then(typeAheadThenF10).Tap(Key::kEsc).Type("#");
   EXPECT_EQ(pc.HostKeys(), typedAhead);
+}
+
+// An F10 pressed while the bar shows is the bar's, whatever follows it: an ENTER in the
+// same tick ends the bar, and no second bar opens to take the next keys as toggles.
+TEST_F(PopUpTest, AnF10DuringTheBarIsDroppedWhateverFollowsIt) {
+  pc.script.Tap(Key::kF10).Then([&] {
+    pc.machine.keyboard().Tap(Key::kF10);
+    pc.machine.keyboard().Tap(Key::kEnter);
+  });
+  pc.script.Wait(20).Type(" x#");
+  std::vector<uint16_t> keys = Typed("PAGE\r");
+  keys.insert(keys.end(), {0x3920, 0x2D78});  // space and x as the keyboard types them
+  EXPECT_EQ(pc.HostKeys(), keys);
+}
+
+// Under BREAK=ON DOS looks for a Ctrl-C on the chooser's own DOS calls and, on one, ends
+// the current process, which during the pop-up is the chooser's. Its own handlers of
+// Ctrl+Break, Ctrl-C and critical errors stand in for the host's while it runs, and the
+// host's are back afterwards.
+TEST_F(PopUpTest, CtrlBreakOrCtrlCDuringThePopUpLeaveTheChooserWhole) {
+  constexpr Key kKeyC = static_cast<Key>(0x2E);
+  pc.machine.dos().SetBreakChecking(true);
+  struct Case {
+    const char* what;
+    std::function<void()> keys;
+  };
+  const Case kCases[] = {
+      {"Ctrl+Break at the bar", [&] { pc.script.Tap(Key::kF10).Tap(Key::kBreak, {Key::kCtrl}); }},
+      {"Ctrl-C typed ahead of F10",
+       [&] {
+         pc.script.Then([&] {
+           pc.machine.keyboard().Press(Key::kCtrl);
+           pc.machine.keyboard().Tap(kKeyC);
+           pc.machine.keyboard().Release(Key::kCtrl);
+           pc.machine.keyboard().Tap(Key::kF10);
+         });
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<pc::FarPtr> before;
+    auto vectors = [&] {
+      std::vector<pc::FarPtr> now;
+      for (uint8_t vector : {0x1B, 0x23, 0x24}) now.push_back(pc.machine.Vector(vector));
+      return now;
+    };
+    pc.script.Then([&] { before = vectors(); });
+    c.keys();
+    pc.script.Tap(Key::kEnter).Then([&] { EXPECT_EQ(vectors(), before); }).Type("#");
+    EXPECT_EQ(pc.HostKeys(), Typed("PAGE\r"));
+  }
+  pc.script.Tap(Key::kF10).Tap(Key::kEsc).Type("#");
+  EXPECT_TRUE(pc.HostKeys().empty()) << "still resident";
 }
 
 TEST_F(PopUpTest, AHostThatAsksForItsF10BackGetsItWithNoBar) {
