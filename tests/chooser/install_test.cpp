@@ -168,19 +168,78 @@ TEST(Remove, RefusedWhileAnotherProgramHooksAfterItAndDoneOnceItIsGone) {
   pc.machine.PassTicks(3);
 }
 
+// A DOS under the programs that refuses one function with an error, or none (0), and
+// notes what the programs ask of it: the texts they write and the vectors they set.
+struct WatchedDos {
+  TalkKeyPc& pc;
+  uint8_t refused;
+  std::vector<std::string> noted;
+
+  WatchedDos(TalkKeyPc& on, uint8_t refusedFunction) : pc(on), refused(refusedFunction) {
+    pc::FarPtr dos = pc.machine.Vector(0x21);
+    pc.machine.SetVector(0x21, pc.machine.PlaceService(0xE000, [this, dos](pc::Regs& regs) {
+      if (regs.ah() == 0x40) {
+        std::string text;
+        for (uint16_t i = 0; i < regs.cx; ++i) text += static_cast<char>(pc::PeekByte(pc::FarPtr{regs.ds, regs.dx}.Plus(i)));
+        noted.push_back(text);
+      }
+      if (regs.ah() == 0x25) noted.push_back("vector " + std::to_string(regs.al()));
+      if (regs.ah() != refused) return pc.machine.CallAsInterrupt(dos, regs);
+      regs.ax = 8;
+      regs.bx = 0;
+      regs.SetCarry(true);
+    }));
+  }
+};
+
+// " installed" is said before the first vector changes, and the keyboard is hooked last,
+// once every other handler is in place.
+TEST(Install, SaysSoFirstThenHooksTheKeyboardLast) {
+  TalkKeyPc pc;
+  WatchedDos dos(pc, 0);
+  pc.Talkkey("");
+  const std::vector<std::string> kExpected = {
+      Said(" installed"), "vector 8",  "vector 16", "vector 19", "vector 20", "vector 22",
+      "vector 23",        "vector 33", "vector 37", "vector 38", "vector 40", "vector 9"};
+  EXPECT_EQ(dos.noted, kExpected);
+}
+
+// Every run ends with exit code 0, also when it stays resident or stops early.
+TEST(Install, EveryRunEndsWithExitCode0) {
+  struct Run {
+    const char* tail;
+    const char* inpcb;
+  };
+  TalkKeyPc pc;
+  for (Run run : {Run{"", ""}, Run{"", ""}, Run{" /U", ""}, Run{" /U", ""}, Run{"", "Y"}}) {
+    SCOPED_TRACE(testing::Message() << "\"" << run.tail << "\" with INPCB " << run.inpcb);
+    pc.SetEnvironment("INPCB", run.inpcb);
+    pc.Talkkey(run.tail);
+    EXPECT_EQ(pc.lastExitCode(), 0);
+  }
+}
+
+TEST(Remove, FailsWhileDosRefusesToFreeABlockAndIsDoneLater) {
+  TalkKeyPc pc;
+  auto vectorsBefore = Vectors(pc.machine);
+  WatchedDos dos(pc, 0x49);
+  pc.Talkkey("");
+  EXPECT_EQ(pc.Talkkey(" /U"), Said(" uninstall failed"));
+  EXPECT_EQ(pc.lastExitCode(), 0);
+  EXPECT_EQ(pc.Talkkey(""), Said(" already installed, TALKKEY /U to uninstall")) << "the mark stays";
+  dos.refused = 0;
+  EXPECT_EQ(pc.Talkkey(" /U"), Said(" uninstalled"));
+  vectorsBefore[chooser::kDos] = pc.machine.Vector(0x21);  // the watching DOS's
+  EXPECT_EQ(Vectors(pc.machine), vectorsBefore);
+}
+
 TEST(Install, WithoutMemoryForItsScreenBufferNothingStaysResident) {
   TalkKeyPc pc;
-  pc::FarPtr dos = pc.machine.Vector(0x21);
-  // A DOS with no memory left to lend.
-  pc.machine.SetVector(0x21, pc.machine.PlaceService(0xE000, [&pc, dos](pc::Regs& regs) {
-    if (regs.ah() != 0x48) return pc.machine.CallAsInterrupt(dos, regs);
-    regs.ax = 8;
-    regs.bx = 0;
-    regs.SetCarry(true);
-  }));
+  WatchedDos noMemory(pc, 0x48);
   auto blocksBefore = Blocks(pc.machine);
   auto vectorsBefore = Vectors(pc.machine);
   EXPECT_EQ(pc.Talkkey(""), Said(" not installed, no memory for its screen buffer"));
+  EXPECT_EQ(pc.lastExitCode(), 0);
   EXPECT_EQ(Blocks(pc.machine), blocksBefore);
   EXPECT_EQ(Vectors(pc.machine), vectorsBefore);
 }

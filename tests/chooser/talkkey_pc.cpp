@@ -18,9 +18,11 @@ TalkKeyPc::TalkKeyPc(const sim::MachineOptions& options) : machine(options) {
 
 std::string TalkKeyPc::Talkkey(const std::string& tail) {
   size_t before = machine.dos().standardOutput().size();
-  machine.Run([&tail] {
+  lastExitCode_ = 0xFF;
+  machine.Run([this, &tail] {
     dos::ShrinkToImage();
-    dos::Exec("TALKKEY.COM", tail);
+    dos::Result ran = dos::Exec("TALKKEY.COM", tail);
+    if (ran.Ok()) lastExitCode_ = static_cast<uint8_t>(ran.value);
   });
   return machine.dos().standardOutput().substr(before);
 }

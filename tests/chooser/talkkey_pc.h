@@ -25,6 +25,8 @@ class TalkKeyPc {
   // Runs "TALKKEY" with this command tail from a program at the prompt; what it wrote
   // to standard output.
   std::string Talkkey(const std::string& tail);
+  // The exit code of the last run of TALKKEY.
+  uint8_t lastExitCode() const { return lastExitCode_; }
   // The prefix of the copy that the last run of TALKKEY was.
   uint16_t lastTalkkeyPsp() const { return lastPsp_; }
 
@@ -43,6 +45,7 @@ class TalkKeyPc {
 
  private:
   uint16_t lastPsp_ = 0;
+  uint8_t lastExitCode_ = 0xFF;
 };
 
 // The words the host gets for a text typed by the chooser: character, scan code 0.
