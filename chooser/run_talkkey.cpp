@@ -51,6 +51,7 @@ void ChooseScreen() {
 }  // namespace
 
 void RunTalkKey() {
+  pc::StartUp();
   console::Begin();
   StartKernel();
   if (!DecipherBanner()) dos::Exit(0);

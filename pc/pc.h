@@ -190,6 +190,15 @@ uint16_t ImageParagraphs();
 // memory of its own; the same as ImageParagraphs for any other program.
 uint16_t LoadedParagraphs();
 
+// The program's start-up, before anything else it does. Its code needs a 386 and DOS
+// 3.0 or later, and its whole image in the block DOS started it in: on a PC without
+// them it says so in one line on standard output and ends ("Needs a 386 and DOS 3.0 or
+// later", as every DOS lets a program end, exit code 0; "Not enough memory", exit code
+// 8). In the DOS build the start-up's first instructions do it (start.S), before any
+// instruction of a 386, and this is nothing; on the simulated PC each program's entry
+// calls it first.
+void StartUp();
+
 // Where a polling loop waits. It does nothing on a real PC; on the simulated one, time
 // passes and hardware interrupts arrive here.
 void idle();

@@ -85,4 +85,7 @@ inline void EnableInterrupts() { asm volatile("sti" : : : "memory"); }
 // A real PC goes on by itself: there is nothing to wait for.
 inline void idle() {}
 
+// start.S has made sure of the PC before any C++ runs.
+inline void StartUp() {}
+
 }  // namespace pc

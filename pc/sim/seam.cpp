@@ -117,6 +117,35 @@ uint16_t ImageParagraphs() { return Dos::Image::kParagraphs; }
 
 uint16_t LoadedParagraphs() { return Dos::Image::kParagraphs; }
 
+void StartUp() {
+  using Image = Dos::Image;
+  Machine& machine = Machine::Current();
+  uint16_t psp = machine.CodeSegment();
+  // Written a character at a time: nothing past the program's file is touched yet.
+  auto sayAndEnd = [](std::string_view text, uint8_t interrupt, uint16_t ax) {
+    for (char c : text) {
+      Regs say;
+      say.ax = 0x0200;
+      say.dx = static_cast<uint8_t>(c);
+      intr(0x21, say);
+    }
+    Regs end;
+    end.ax = ax;
+    intr(interrupt, end);
+  };
+  Regs version;
+  version.ax = 0x3000;
+  intr(0x21, version);
+  if (machine.processor() < sim::Processor::k80386 || version.al() < 3) {
+    sayAndEnd("Needs a 386 and DOS 3.0 or later\r\n", 0x20, 0);
+  }
+  if (static_cast<uint16_t>(PeekWord({psp, 2}) - psp) < Image::kParagraphs) {
+    sayAndEnd("Not enough memory\r\n", 0x21, 0x4C08);
+  }
+  // The zero-filled data and the stacks.
+  for (uint16_t at = Image::kInterruptStack; at < Image::kStackTop; ++at) PokeByte({psp, at}, 0);
+}
+
 void idle() { Machine::Current().Idle(); }
 
 FarPtr TransferArea() { return {Machine::Current().CodeSegment(), Dos::Image::kTransferArea}; }

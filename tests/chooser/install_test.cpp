@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chooser/resident_control.h"
+#include "chooser/run_talkkey.h"
 #include "pc/dos.h"
 #include "pc/sim/dos/dos.h"
 #include "tests/chooser/talkkey_pc.h"
@@ -231,6 +232,55 @@ TEST(Remove, FailsWhileDosRefusesToFreeABlockAndIsDoneLater) {
   EXPECT_EQ(pc.Talkkey(" /U"), Said(" uninstalled"));
   vectorsBefore[chooser::kDos] = pc.machine.Vector(0x21);  // the watching DOS's
   EXPECT_EQ(Vectors(pc.machine), vectorsBefore);
+}
+
+// A PC the program's code cannot run on: one line, and the run ends before anything
+// else, as every DOS lets a program end.
+TEST(Install, APcTooOldForItGetsOneLineAndNothingElse) {
+  struct Case {
+    const char* what;
+    sim::Processor processor;
+    uint8_t major, minor;
+  };
+  const Case kCases[] = {{"an 8086", sim::Processor::k8086, 5, 0},
+                         {"a 286", sim::Processor::k80286, 5, 0},
+                         {"DOS 2.11", sim::Processor::k80386, 2, 11},
+                         {"DOS 1.25", sim::Processor::k80386, 1, 25}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TalkKeyPc pc;
+    pc.machine.SetProcessor(c.processor);
+    pc.machine.dos().SetVersion(c.major, c.minor);
+    auto vectors = Vectors(pc.machine);
+    auto blocks = Blocks(pc.machine);
+    EXPECT_EQ(pc.machine.Run(chooser::RunTalkKey), 0);
+    EXPECT_EQ(pc.machine.dos().standardOutput(), "Needs a 386 and DOS 3.0 or later\r\n");
+    EXPECT_EQ(Vectors(pc.machine), vectors);
+    EXPECT_EQ(Blocks(pc.machine), blocks);
+  }
+}
+
+// Started in a block that holds its file but not its whole image, it says so and ends
+// before it clears anything past the file: DOS's memory is whole afterwards.
+TEST(Install, TooLittleMemorySaysSoAndLeavesDosMemoryWhole) {
+  TalkKeyPc pc;
+  uint16_t ran = 0;
+  dos::Result after;
+  pc.machine.Run([&] {
+    dos::ShrinkToImage();
+    pc::Regs largest;
+    largest.ax = 0x4800;
+    largest.bx = 0xFFFF;
+    pc::intr(0x21, largest);
+    // What is left: the program's file and a little, less its environment's copy.
+    constexpr uint16_t kLeft = sim::Dos::Image::kFileParagraphs + 40;
+    dos::AllocateMemory(static_cast<uint16_t>(largest.bx - kLeft - 1));
+    ran = static_cast<uint16_t>(dos::Exec("TALKKEY.COM", "").value);
+    after = dos::AllocateMemory(1);
+  });
+  EXPECT_EQ(pc.machine.dos().standardOutput(), "Not enough memory\r\n");
+  EXPECT_EQ(ran, 8);
+  EXPECT_TRUE(after.Ok()) << "DOS follows its chain of blocks: " << after.error;
 }
 
 TEST(Install, WithoutMemoryForItsScreenBufferNothingStaysResident) {

@@ -38,6 +38,15 @@ TEST(EditorStart, WithoutAPathPrintsTheUsageAndLeavesTheScreen) {
   }
 }
 
+TEST(EditorStart, APcTooOldForItGetsOneLineAndNothingElse) {
+  EditorRun run;
+  run.machine.SetProcessor(sim::Processor::k80286);
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_EQ(run.machine.dos().standardOutput(), "Needs a 386 and DOS 3.0 or later\r\n");
+  EXPECT_EQ(run.RowText(1), test::Padded("Needs a 386 and DOS 3.0 or later"));
+  EXPECT_EQ(run.RowText(2), test::Padded("")) << "no title screen";
+}
+
 TEST(EditorStart, ColourTitleScreenAndMenu) {
   EditorRun run(7);
   run.script.Then([&] {

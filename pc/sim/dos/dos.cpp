@@ -154,9 +154,13 @@ void Dos::Serve(pc::Regs& r) {
   } leave{mem, inDos};
 
   r.SetCarry(false);
+  uint8_t function = r.ah();
+  if (versionMajor_ < 2 && function > 0x2E) {
+    r.SetAl(0);
+    return;
+  }
   // The console functions look for a Ctrl-C themselves; under BREAK=ON every other
   // one does so first, but for those DOS answers without entering.
-  uint8_t function = r.ah();
   bool console = function >= 0x01 && function <= 0x0C;
   bool answeredAtOnce = function == 0x33 || function == 0x50 || function == 0x51 || function == 0x62;
   if (breakChecking_ && !console && !answeredAtOnce) CheckForControlC();

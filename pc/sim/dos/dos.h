@@ -62,6 +62,10 @@ class Dos {
     static constexpr uint16_t kTransferArea = 0x0D00;
     static constexpr uint16_t kStackTop = 0x1500;
     static constexpr uint16_t kParagraphs = kStackTop / 16;
+    // What the program's file holds, up to its handler stacks: DOS starts the program
+    // in a block that holds this much; the rest is zero-filled data and stacks, which
+    // the program's start-up clears (pc::StartUp).
+    static constexpr uint16_t kFileParagraphs = kInterruptStack / 16;
   };
   static_assert(Image::kCode + Image::kCodePlaces * 16 <= Image::kPrimitives);
   static_assert(Image::kPrimitives + pc::kPrimitivePlaces * 16 <= Image::kData);
@@ -88,7 +92,8 @@ class Dos {
   // 13h as on a PC.
   void SetFileCallTicks(uint32_t ticks) { fileCallTicks_ = ticks; }
   // The version that function 30h reports; before 3.30 a primary shell keeps its
-  // environment's segment at a place of its own instead of at 2Ch of its prefix.
+  // environment's segment at a place of its own instead of at 2Ch of its prefix. DOS 1
+  // knows no function after 2Eh, 30h among them, and answers them with AL = 0.
   void SetVersion(uint8_t major, uint8_t minor);
   // BREAK=ON: DOS looks for a Ctrl-C on every call, not only on the console's (33h).
   void SetBreakChecking(bool on) { breakChecking_ = on; }

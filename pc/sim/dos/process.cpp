@@ -85,9 +85,10 @@ uint16_t Dos::ShellEnvironmentOffset() const {
 }
 
 uint16_t Dos::CreateProcess(uint16_t environment, std::string_view tail, ProcessKind kind) {
-  // A program gets the largest block there is, as DOS gives a .COM program: it gives
-  // back what it does not need before it can start another.
-  Arena::Outcome got = arena_.AllocateLargest(Image::kParagraphs, 0);
+  // A program gets the largest block there is, as DOS gives a .COM program, as long as
+  // its file fits: it gives back what it does not need before it can start another,
+  // and its start-up makes sure its whole image fits.
+  Arena::Outcome got = arena_.AllocateLargest(Image::kFileParagraphs, 0);
   if (got.error) return 0;
   uint16_t psp = got.segment;
   arena_.SetOwner(psp, psp);

@@ -99,6 +99,10 @@ struct Desqview {
   uint32_t pauses = 0;
 };
 
+// The processor: the programs' compiled code needs a 386, and a test can make the PC an
+// older one.
+enum class Processor : uint8_t { k8086, k80286, k80386 };
+
 struct MachineOptions {
   int adapterKind = 7;  // VGA colour
   uint16_t year = 1994, month = 6, day = 15;
@@ -147,6 +151,8 @@ class Machine {
   void SetVector(uint8_t n, pc::FarPtr at);
 
   // --- processor and ports
+  Processor processor() const { return processor_; }
+  void SetProcessor(Processor processor) { processor_ = processor; }
   pc::FarPtr StackPointer() const { return stack_; }
   void SetStackPointer(pc::FarPtr stack) { stack_ = stack; }
   // The segment of the code that runs: a program's own segment while its code or one
@@ -252,6 +258,7 @@ class Machine {
   std::multimap<uint64_t, std::function<void()>> actions_;
   pc::FarPtr stack_{0x0030, 0x0100};  // the BIOS's stack at power-on
   uint16_t codeSegment_ = 0xF000;
+  Processor processor_ = Processor::k80386;
   bool interruptsEnabled_ = true;
   uint64_t now_ = 0;
   bool keyboardPolledEmpty_ = false;
