@@ -37,9 +37,8 @@ bool PutBackVectors(uint16_t control) {
   return true;
 }
 
-// Frees every block the resident copy's process owns: its program, its environment and
-// its save block.
-bool FreeBlocksOf(uint16_t psp) {
+// Frees every block of the chain that the process owns.
+bool FreeChainedBlocksOf(uint16_t psp) {
   for (uint16_t block = dos::FirstMemoryBlock();;) {
     // Read before the block is freed, which may join it to its free neighbours.
     uint8_t kind = pc::PeekByte({block, 0});
@@ -48,6 +47,17 @@ bool FreeBlocksOf(uint16_t psp) {
     if (kind != 'M') return true;
     block = next;
   }
+}
+
+// Frees every block the resident copy's process owns: its program, its environment and
+// its save block, in upper memory too, where a copy loaded high keeps them: the chain
+// is walked with upper memory linked, and the link is put back as it was.
+bool FreeBlocksOf(uint16_t psp) {
+  dos::Result linked = dos::UpperMemoryLink();
+  if (linked.Ok()) dos::LinkUpperMemory(true);
+  bool freed = FreeChainedBlocksOf(psp);
+  if (linked.Ok()) dos::LinkUpperMemory(linked.value != 0);
+  return freed;
 }
 
 }  // namespace

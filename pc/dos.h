@@ -90,6 +90,10 @@ Result AllocateMemory(uint16_t paragraphs);
 Result AllocateMemoryAtTop(uint16_t paragraphs);
 Result FreeMemory(uint16_t segment);
 uint16_t FirstMemoryBlock();
+// Whether upper memory is linked into the chain of blocks (58h, 02h: value 1 or 0),
+// and linking or unlinking it (58h, 03h); an error from a DOS without upper memory.
+Result UpperMemoryLink();
+void LinkUpperMemory(bool linked);
 
 // The current process (51h, 50h) and disk transfer address (2Fh, 1Ah), which a
 // resident program makes its own while it works and gives back afterwards.

@@ -48,6 +48,19 @@ Result FreeMemory(uint16_t segment) {
   return Call(regs);
 }
 
+Result UpperMemoryLink() {
+  Regs regs = Dos(0x5802);
+  Result linked = Call(regs);
+  linked.value &= 0xFF;
+  return linked;
+}
+
+void LinkUpperMemory(bool linked) {
+  Regs regs = Dos(0x5803);
+  regs.bx = linked ? 1 : 0;
+  pc::intr(0x21, regs);
+}
+
 uint16_t FirstMemoryBlock() {
   Regs regs = Dos(0x5200);
   pc::intr(0x21, regs);

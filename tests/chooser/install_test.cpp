@@ -124,6 +124,32 @@ TEST(Remove, SilentlyWithTheSilentSwitch) {
   EXPECT_EQ(pc.Talkkey(" /U"), Said(" not resident"));
 }
 
+// The owners of upper memory's blocks, from the first to the last.
+std::vector<uint16_t> UpperOwners(sim::Machine& machine) {
+  std::vector<uint16_t> owners;
+  sim::Memory& memory = machine.memory();
+  for (uint16_t block = sim::Dos::kUpperMemory;;) {
+    owners.push_back(memory.Word({block, 1}));
+    if (memory.Byte({block, 0}) != 'M') return owners;
+    block = static_cast<uint16_t>(block + memory.Word({block, 3}) + 1);
+  }
+}
+
+// Loaded high, its environment and its save block lie in upper memory: the removal
+// frees them there too.
+TEST(Remove, LoadedHighItLeavesNoBlockInUpperMemory) {
+  TalkKeyPc pc;
+  pc.machine.dos().AddUpperMemory();
+  auto blocksBefore = Blocks(pc.machine);
+  pc.machine.Run(sim::CommandInterpreter, "/C lh talkkey");
+  uint16_t resident = pc.lastTalkkeyPsp();
+  EXPECT_EQ(UpperOwners(pc.machine), (std::vector<uint16_t>{resident, 0, resident}));
+  pc.machine.Run(sim::CommandInterpreter, "/C talkkey /u");
+  EXPECT_EQ(pc.machine.dos().standardOutput(), Said(" installed") + Said(" uninstalled"));
+  EXPECT_EQ(UpperOwners(pc.machine), std::vector<uint16_t>{0});
+  EXPECT_EQ(Blocks(pc.machine), blocksBefore);
+}
+
 // A program that hooked DOS after TALKKEY did, and stays resident.
 pc::FarPtr dosBeforeHook;
 pc::HandlerEnd PassDosOn(pc::Regs&) { return pc::PassOn(dosBeforeHook); }

@@ -190,4 +190,46 @@ TEST_F(DosMemoryTest, TheStrategyChoosesAmongTheFreeBlocks) {
   EXPECT_EQ(regs.ax, 2) << "the strategy reads back";
 }
 
+// Upper memory is reached only while it is linked to the chain (58h, 03h): first under
+// the high-first strategy, alone under the high-only one; a block there is freed while
+// unlinked too, and with a program's end.
+TEST_F(DosMemoryTest, UpperMemoryIsReachedWhileLinked) {
+  pc::Regs link;
+  link.ax = 0x5802;
+  pc::intr(0x21, link);
+  EXPECT_TRUE(link.Carry()) << "no upper memory yet";
+  machine.dos().AddUpperMemory();
+  auto linkUpper = [](uint16_t linked) {
+    pc::Regs regs;
+    regs.ax = 0x5803;
+    regs.bx = linked;
+    pc::intr(0x21, regs);
+  };
+  auto high = [](Block block) { return block.segment > sim::Dos::kUpperMemory; };
+  SetStrategy(0x80);
+  EXPECT_FALSE(high(Allocate(0x10))) << "not linked";
+  linkUpper(1);
+  Block up = Allocate(0x10);
+  EXPECT_TRUE(high(up));
+  SetStrategy(0x40);
+  EXPECT_EQ(Allocate(0x1000).error, kNotEnoughMemory) << "upper memory alone is smaller";
+  SetStrategy(0x80);
+  EXPECT_FALSE(high(Allocate(0x1000))) << "then conventional memory";
+  SetStrategy(0x00);
+  linkUpper(0);
+  EXPECT_EQ(Free(up.segment), 0);
+  uint16_t before = Largest();
+  machine.Run([&] {
+    SetStrategy(0x80);
+    linkUpper(1);
+    EXPECT_TRUE(high(Allocate(0x10)));
+    linkUpper(0);
+    SetStrategy(0x00);
+  });
+  EXPECT_EQ(Largest(), before);
+  linkUpper(1);
+  SetStrategy(0x40);
+  EXPECT_EQ(Allocate(0x0FFE).error, 0) << "upper memory is all free again";
+}
+
 }  // namespace

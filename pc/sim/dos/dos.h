@@ -95,6 +95,10 @@ class Dos {
   // environment's segment at a place of its own instead of at 2Ch of its prefix. DOS 1
   // knows no function after 2Eh, 30h among them, and answers them with AL = 0.
   void SetVersion(uint8_t major, uint8_t minor);
+  // Upper memory from D000h to DFFFh, as an upper memory manager under DOS=UMB gives it:
+  // a chain of its own, linked to the first (58h, 03h) when a program asks.
+  void AddUpperMemory() { arena_.AddUpperMemory(kUpperMemory, kUpperMemoryEnd); }
+  static constexpr uint16_t kUpperMemory = 0xD000, kUpperMemoryEnd = 0xE000;
   // BREAK=ON: DOS looks for a Ctrl-C on every call, not only on the console's (33h).
   void SetBreakChecking(bool on) { breakChecking_ = on; }
   // What was written to standard output, as bytes: the newest megabyte or more of it.

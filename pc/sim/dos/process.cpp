@@ -263,16 +263,27 @@ bool Dos::HandleProcesses(pc::Regs& r) {
       }
       return true;
     }
-    case 0x58:
+    case 0x58: {
+      // The strategy (00h, 01h), and whether upper memory is linked to the chain (02h,
+      // 03h), where there is upper memory.
+      bool done = true;
       if (r.al() == 0x00) {
-        r.ax = static_cast<uint16_t>(arena_.strategy());
-      } else if (r.al() == 0x01 && r.bx <= 2) {
-        arena_.SetStrategy(static_cast<Arena::Fit>(r.bx));
+        r.ax = arena_.strategy();
+      } else if (r.al() == 0x01) {
+        done = r.bh() == 0 && arena_.SetStrategy(r.bl());
+      } else if (r.al() == 0x02 && arena_.HasUpperMemory()) {
+        r.SetAl(arena_.UpperLinked() ? 1 : 0);
+      } else if (r.al() == 0x03 && arena_.HasUpperMemory() && r.bx <= 1) {
+        arena_.LinkUpper(r.bx == 1);
       } else {
+        done = false;
+      }
+      if (!done) {
         r.ax = 1;
         r.SetCarry(true);
       }
       return true;
+    }
     case 0x49:
       if (uint16_t error = arena_.Free(r.es)) {
         r.ax = error;

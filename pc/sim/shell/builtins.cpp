@@ -35,6 +35,30 @@ void Exit(Shell& shell, const std::string&) { shell.exiting = true; }
 
 void Ver(Shell&, const std::string&) { Print("\r\n" + VersionText() + "\r\n"); }
 
+// LH and LOADHIGH run a command with upper memory linked and tried first, and put the
+// link and the strategy back afterwards; without upper memory the command runs as it is.
+void LoadHigh(Shell& shell, const std::string& command) {
+  dos::Result linked = dos::UpperMemoryLink();
+  pc::Regs strategy;
+  strategy.ax = 0x5800;
+  pc::intr(0x21, strategy);
+  auto setStrategy = [](uint16_t value) {
+    pc::Regs regs;
+    regs.ax = 0x5801;
+    regs.bx = value;
+    pc::intr(0x21, regs);
+  };
+  if (linked.Ok()) {
+    dos::LinkUpperMemory(true);
+    setStrategy(0x80);
+  }
+  RunCommand(shell, command, false);
+  if (linked.Ok()) {
+    setStrategy(strategy.ax);
+    dos::LinkUpperMemory(linked.value != 0);
+  }
+}
+
 // The file's text as it stands, up to the end-of-file mark (Ctrl+Z) of a text file.
 void Type(Shell&, const std::string& arguments) {
   if (arguments.empty()) return PrintError("Required parameter missing\r\n");

@@ -28,6 +28,8 @@ constexpr Builtin kBuiltins[] = {
     {"FOR", For, true},
     {"GOTO", GoTo},
     {"IF", If, true},
+    {"LH", LoadHigh, true},
+    {"LOADHIGH", LoadHigh, true},
     {"MEM", Mem},
     {"PATH", Path, true},
     {"PAUSE", Pause},

@@ -96,6 +96,7 @@ void Exit(Shell& shell, const std::string& arguments);
 void For(Shell& shell, const std::string& arguments);
 void GoTo(Shell& shell, const std::string& arguments);
 void If(Shell& shell, const std::string& arguments);
+void LoadHigh(Shell& shell, const std::string& arguments);
 void Mem(Shell& shell, const std::string& arguments);
 void Path(Shell& shell, const std::string& arguments);
 void Pause(Shell& shell, const std::string& arguments);
