@@ -174,6 +174,9 @@ pv_dos_program(NAME SEAMCHK STACK 2048 SOURCES tests/dos/seam_check.cpp ${PV_DOS
 pv_dos_program(NAME WAITKEY STACK 2048
   SOURCES tests/dos/wait_key_program.cpp tests/dos/wait_key.cpp ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES})
 
+# A program that leaves its wait for a key by a jump out of interrupt 28h.
+pv_dos_program(NAME JUMPOUT STACK 1024 SOURCES tests/dos/jump_out.cpp ${PV_DOS_SERVICES})
+
 # The benchmark's look into a resident program's memory, and its slow DOS date.
 pv_dos_program(NAME MEMDUMP STACK 2048 SOURCES bench/dos/mem_dump.cpp ${PV_DOS_SERVICES})
 pv_dos_program(NAME SLOWDATE STACK 1024 SOURCES bench/dos/slow_date.cpp ${PV_DOS_SERVICES})

@@ -87,7 +87,11 @@ void Follow(const std::vector<uint8_t>& steps, sim::Machine& machine, sim::Scrip
     auto word = static_cast<uint16_t>(steps[at + keyscript::kStepHeader] | steps[at + keyscript::kStepHeader + 1] << 8);
     switch (steps[at]) {
       case keyscript::kKey:
-        if (word >> 8) {
+        if (word == keyscript::kCtrlBreak) {
+          script.Tap(sim::Key::kBreak, {sim::Key::kCtrl});
+        } else if (word == keyscript::NamedKey("CtrlC")) {
+          script.Tap(static_cast<sim::Key>(word >> 8), {sim::Key::kCtrl});
+        } else if (word >> 8) {
           script.Tap(static_cast<sim::Key>(word >> 8));
         } else {
           script.Type(std::string(1, static_cast<char>(word)));

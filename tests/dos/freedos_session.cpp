@@ -51,25 +51,36 @@ struct Failed {};
 
 struct Stroke {
   sim::Key key;
-  bool shift;
+  bool shift = false, ctrl = false;
 };
+
+constexpr uint8_t kLastControlCharacter = 0x1A;  // Ctrl+Z
 
 // The cursor block's keys, which send E0h before their code.
 constexpr bool Grey(uint8_t scan) { return scan >= 0x47 && scan <= 0x53 && scan != 0x4A && scan != 0x4C && scan != 0x4E; }
 
-// The key, and Shift, that give a BIOS key word.
+// The key, and Shift or Ctrl, that give a BIOS key word: Ctrl with a letter for a
+// control character.
 Stroke StrokeFor(uint16_t word) {
+  if (word == keyscript::kCtrlBreak) return {sim::Key::kBreak, false, true};
   auto character = static_cast<uint8_t>(word), scan = static_cast<uint8_t>(word >> 8);
-  if (character == 0) return {static_cast<sim::Key>(Grey(scan) ? 0xE000 | scan : scan), false};
-  auto stroke = sim::KeystrokeFor(static_cast<char>(character));
+  if (character == 0) return {static_cast<sim::Key>(Grey(scan) ? 0xE000 | scan : scan)};
+  bool ctrl = character <= kLastControlCharacter && scan != 0 && character != '\r' && character != '\t' &&
+              character != '\b' && character != 0x1B;
+  auto stroke = sim::KeystrokeFor(static_cast<char>(ctrl ? 'a' + character - 1 : character));
   if (!stroke) throw std::invalid_argument("no key types character " + std::to_string(character));
-  return {stroke->key, stroke->shift};
+  return {stroke->key, stroke->shift, ctrl};
 }
 
-// A key pressed and released: Shift around it where it needs Shift.
+// A key pressed and released: Shift or Ctrl around it where it needs one.
 std::vector<KeyEvent> TapEvents(Stroke stroke) {
-  if (!stroke.shift) return {{stroke.key, true}, {stroke.key, false}};
-  return {{sim::Key::kLeftShift, true}, {stroke.key, true}, {stroke.key, false}, {sim::Key::kLeftShift, false}};
+  std::vector<KeyEvent> events{{stroke.key, true}, {stroke.key, false}};
+  for (auto [needed, held] : {std::pair{stroke.shift, sim::Key::kLeftShift}, {stroke.ctrl, sim::Key::kCtrl}}) {
+    if (!needed) continue;
+    events.insert(events.begin(), {held, true});
+    events.push_back({held, false});
+  }
+  return events;
 }
 
 size_t QueueBytes(const std::vector<KeyEvent>& events) {

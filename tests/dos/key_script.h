@@ -4,7 +4,9 @@
 //
 //   type TEXT      each character of TEXT as a key of its own
 //   key NAME ...   named keys: Enter, Esc, Space, Tab, Backspace, Up, Down, Left,
-//                  Right, Home, End, PgUp, PgDn, Ins, Del, F1 to F10
+//                  Right, Home, End, PgUp, PgDn, Ins, Del, F1 to F10, CtrlC, and
+//                  CtrlBreak where the keyboard is the PC's own or the sim's (the BIOS
+//                  turns it into interrupt 1Bh, not a key)
 //   wait TEXT      until the screen shows TEXT (a run that never sees it fails)
 //   ticks N        N timer ticks pass
 //   snap NAME      the text page is kept as NAME.SCR
@@ -38,6 +40,10 @@ inline constexpr uint16_t kPersonPace = 0;
 inline constexpr uint16_t kBurstPace = 0xFFFF;
 inline constexpr uint16_t kHeldPace = 0xFFFE;
 inline constexpr uint16_t kFastestPace = 100;
+
+// Ctrl+Break's word in a script: Ctrl with Scroll Lock, which no key word of the BIOS
+// is.
+inline constexpr uint16_t kCtrlBreak = 0x4600;
 
 inline constexpr uint16_t kStepHeader = 2;
 inline constexpr uint8_t kNameLength = 8;

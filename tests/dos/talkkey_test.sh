@@ -213,4 +213,112 @@ KEYS
   if "$PV_DOS_SCREEN" show "$drive/ONCE.SCR" | grep -q "toggles chat program"; then dos_fail "the bar came again"; fi
 }
 
+# Ten programs that leave TALKKEY's handlers behind, and TALKKEY stays whole: F10 shows
+# the bar afterwards, and the free memory is as it was. On FreeDOS each is ended by
+# Ctrl-C while it waits for a key in a DOS console call (the command interpreter asks
+# whether the batch goes on: it does); DOSBox ends no program on Ctrl-C, and there each
+# leaves its BIOS wait by a jump out of interrupt 28h.
+left_behind() {
+  dos_drive
+  local rounds=() keys=""
+  for _ in $(seq 10); do
+    if [ "$dos_platform" = freedos ]; then
+      rounds+=("WAITKEY /D")
+      keys+=$'wait waiting for a key through DOS\nkey CtrlC\nwait Terminate batch file\ntype n\n'
+    else
+      rounds+=("JUMPOUT")
+      keys+=$'wait JUMPOUT is waiting for a key\ntype x\n'
+    fi
+  done
+  if [ "$dos_platform" = freedos ]; then
+    keys+=$'wait waiting for a key through the BIOS\nkey F10\n'
+    rounds+=("FREEMEM >AFTER.TXT" "WAITKEY")
+  else
+    rounds+=("FREEMEM >AFTER.TXT" "WAITKEY F10")
+  fi
+  keys+=$'wait (SPACE) toggles chat program\nkey Enter\n'
+  printf '%s' "$keys" | dos_file LEFT.KEY
+  dos_run --keyboard --keys LEFT.KEY "TALKKEY >NUL" "FREEMEM >BEFORE.TXT" "${rounds[@]}" "TALKKEY /U >NUL"
+  [ "$(cat "$drive/KEYS.TXT")" = "PAGE<000D>" ] || dos_fail "the program got $(cat "$drive/KEYS.TXT"), not PAGE<000D>"
+  same_file "$drive/BEFORE.TXT" "$drive/AFTER.TXT"
+}
+
+# F10 pressed while DOS copies a large file: the request is held through the disk's
+# accesses in the BIOS and lapses not; the bar comes at a moment DOS is free, between
+# the copy's calls or after them (in DOSBox, whose DOS copies in one go, F10 comes with
+# the program after the copy), and the copy is whole.
+long_copy() {
+  dos_drive
+  head -c 400000 /dev/urandom >"$drive/BIG.DAT"
+  local f10=F10
+  if [ "$dos_platform" = freedos ]; then
+    f10=
+    dos_file COPY.KEY <<'KEYS'
+wait Copying BIG.DAT
+key F10
+KEYS
+  fi
+  cat >>"$drive/COPY.KEY" <<'KEYS'
+wait (SPACE) toggles chat program
+key Esc
+wait waiting for a key through the BIOS
+type Q
+KEYS
+  dos_run --keyboard --keys COPY.KEY "TALKKEY >NUL" "ECHO Copying BIG.DAT" "COPY BIG.DAT BIG2.DAT >NUL" \
+    "WAITKEY $f10" "TALKKEY /U >NUL"
+  same_file "$drive/BIG.DAT" "$drive/BIG2.DAT"
+}
+
+# Started with too little memory for its image, TALKKEY says so and touches nothing
+# past its file: DOS's memory is as before.
+too_little_memory() {
+  dos_drive
+  local image
+  image=$(awk '$2 == "__image_end" { print $1; exit }' "$PV_DOS_DIR/TALKKEY.COM.map")
+  image=$(((image + 15) / 16 * 16))
+  dos_run "FREEMEM >BEFORE.TXT" "LEAVEMEM $((image - 16)) TALKKEY.COM >SHORT.TXT" "IF ERRORLEVEL 8 ECHO 8 >CODE.TXT" \
+    "FREEMEM >AFTER.TXT"
+  [ "$(tr -d '\r' <"$drive/SHORT.TXT")" = "Not enough memory" ] || dos_fail "with too little memory: $(cat "$drive/SHORT.TXT")"
+  [ -f "$drive/CODE.TXT" ] || dos_fail "no exit code 8"
+  same_file "$drive/BEFORE.TXT" "$drive/AFTER.TXT"
+}
+
+# A DOS older than 3.0 (DOSBox's VER SET): one line, and nothing resident.
+old_dos() {
+  dos_drive
+  dos_run "FREEMEM >BEFORE.TXT" "VER SET 2 11" "TALKKEY >OLD.TXT" "PVSETUP PALAVER.CNF >OLDSETUP.TXT" "VER SET 5 0" \
+    "FREEMEM >AFTER.TXT"
+  local file
+  for file in OLD.TXT OLDSETUP.TXT; do
+    [ "$(tr -d '\r' <"$drive/$file")" = "Needs a 386 and DOS 3.0 or later" ] || dos_fail "$file holds $(cat "$drive/$file")"
+  done
+  same_file "$drive/BEFORE.TXT" "$drive/AFTER.TXT"
+}
+
+# A banner altered in the program file: the run ends at once, without a word and with
+# nothing resident.
+altered_banner() {
+  dos_drive
+  local at byte
+  at=$(awk '/kEncipheredE$/ { getline; print $1; exit }' "$PV_DOS_DIR/TALKKEY.COM.map")
+  [ -n "$at" ] || dos_fail "no enciphered banner in the map"
+  at=$((at - 0x100 + 3))  # a byte of it in the file, which begins at offset 100h
+  byte=$(od -An -tu1 -j $at -N 1 "$drive/TALKKEY.COM")
+  printf "\\x$(printf %02x $((byte ^ 1)))" | dd of="$drive/TALKKEY.COM" bs=1 seek=$at conv=notrunc status=none
+  dos_run "FREEMEM >BEFORE.TXT" "TALKKEY >SAID.TXT" "FREEMEM >AFTER.TXT"
+  [ ! -s "$drive/SAID.TXT" ] || dos_fail "the altered program said $(cat "$drive/SAID.TXT")"
+  same_file "$drive/BEFORE.TXT" "$drive/AFTER.TXT"
+}
+
+# Loaded high (LH), TALKKEY keeps its environment and its save block in upper memory;
+# TALKKEY /U frees those too, and upper memory is as it was.
+loaded_high() {
+  dos_drive
+  dos_run "FREEMEM /U >BEFORE.TXT" "LH TALKKEY >NUL" "FREEMEM /U >DURING.TXT" "TALKKEY /U >REMOVED.TXT" \
+    "FREEMEM /U >AFTER.TXT"
+  says REMOVED.TXT " uninstalled"
+  if cmp -s "$drive/BEFORE.TXT" "$drive/DURING.TXT"; then dos_fail "nothing in memory while installed"; fi
+  same_file "$drive/BEFORE.TXT" "$drive/AFTER.TXT"
+}
+
 "$1"
