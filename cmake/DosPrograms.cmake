@@ -142,11 +142,13 @@ pv_dos_program(NAME PVSETUP STACK 8192
 
 # TALKKEY keeps what its handlers and its bar need; its command-line run, the banner's
 # check, the search for a resident copy and its removal stay behind, and so does the
-# stack they run on. Its handlers' first stack holds the pop-up: the deepest use seen
-# (bench/dos-figures: a key or a tick inside the bar's BIOS keyboard read), and 256
-# bytes for the BIOS's and other resident programs' handlers that run below it; the
-# second a handler of a key that comes while the pop-up waits in DOS on DOS's stack.
-pv_dos_program(NAME TALKKEY STACK 2048 STACK_LEFT_BEHIND HANDLER_STACKS 960 384 2
+# stack they run on. Its handlers' first slice holds the pop-up: the deepest use seen
+# (bench/dos-figures, in DOSBox and on FreeDOS: 504 bytes, at the prompt, during a file
+# copy, with a key held down or Ctrl+Break at the bar), and 256 bytes for the BIOS's and
+# other resident programs' handlers that run below it; the second a key's handler that
+# comes while the pop-up waits in DOS on a foreign stack (78 bytes seen), which runs with
+# interrupts disabled and calls nothing.
+pv_dos_program(NAME TALKKEY STACK 2048 STACK_LEFT_BEHIND HANDLER_STACKS 768 192 2
   RESIDENT chooser/handlers.cpp chooser/pop_up.cpp chooser/key_buffer.cpp
   SHARED ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} chooser/kernel.cpp chooser/hooks.cpp chooser/environment.cpp
     chooser/chooser_settings.cpp
