@@ -66,16 +66,17 @@ pc::HandlerEnd RunsOnItsOwnStack(pc::Regs& regs) {
   return pc::kReturnFromInterrupt;
 }
 
-// Entries from foreign stacks that nest, as many as the interrupt stack has slices:
+// Entries from foreign stacks that nest, one more than the handler stacks have slices:
 // each interrupt comes from a stack in a segment of its own, as from a foreign handler
-// that switched stacks and chained into us while we ran. The code on those stacks
-// keeps to registers: in the tiny model C++ reaches its locals through DS.
-constexpr uint16_t kNestedEntries = 3;
+// that switched stacks and chained into us while we ran, and the last finds no slice
+// left, so its handler does not run. The code on those stacks keeps to registers: in
+// the tiny model C++ reaches its locals through DS.
+constexpr uint16_t kNestedEntries = 3;  // the slices
 constexpr uint16_t kForeignStackBytes = 128;
 constexpr uint16_t kKeptStacks = 8;  // in the program data, after RunsOnItsOwnStack's
-alignas(16) std::array<uint8_t, kNestedEntries * kForeignStackBytes> foreignStacks;
+alignas(16) std::array<uint8_t, (kNestedEntries + 1) * kForeignStackBytes> foreignStacks;
 uint16_t entries = 0;
-std::array<pc::FarPtr, kNestedEntries> entryStacks;
+std::array<pc::FarPtr, kNestedEntries + 1> entryStacks;
 
 uint16_t ForeignSegment() {
   return static_cast<uint16_t>(pc::ProgramData().segment + reinterpret_cast<uintptr_t>(foreignStacks.data()) / 16);
@@ -98,13 +99,13 @@ void EnterFromForeignStack() {
 
 pc::HandlerEnd NestedEntry(pc::Regs&) {
   entryStacks[entries++] = pc::StackPointer();
-  if (entries < kNestedEntries) EnterFromForeignStack();
+  if (entries <= kNestedEntries) EnterFromForeignStack();
   return pc::kReturnFromInterrupt;
 }
 
 extern "C" char pc_dos_interrupt_stack[];
 
-// Each entry on the interrupt stack, each below the one it interrupted.
+// Each entry on the handler stacks, each below the one it interrupted, and none more.
 bool EachEntryOnASliceOfItsOwn() {
   auto bottom = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pc_dos_interrupt_stack));
   for (uint16_t i = 0; i < kNestedEntries; ++i) {
@@ -173,7 +174,8 @@ bool EachEntryOnASliceOfItsOwn() {
 
   dos::SetVector(kFreeVector, pc::HandlerAddress(NestedEntry));
   EnterFromForeignStack();
-  Check(EachEntryOnASliceOfItsOwn(), "entries from foreign stacks that nest each move to a stack of our own");
+  Check(EachEntryOnASliceOfItsOwn(),
+        "entries from foreign stacks that nest each move to a stack of our own, and one more does not run");
 
   dos::SetVector(kFreeVector, old);
   constexpr std::string_view kCopied = "far to far";
