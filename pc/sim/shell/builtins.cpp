@@ -1,4 +1,4 @@
-// The interpreter's small built-in commands: CD, CLS, ECHO, EXIT, TYPE and VER.
+// The interpreter's small built-in commands: CD, CLS, ECHO, EXIT, LH, TYPE and VER.
 #include <array>
 
 #include "pc/bios.h"
