@@ -5,8 +5,6 @@
 namespace chooser {
 namespace {
 
-constexpr pc::FarPtr VectorEntry(uint8_t number) { return {0, static_cast<uint16_t>(number * 4)}; }
-
 // The kernel's handlers of Ctrl+Break, Ctrl-C and critical errors in place of the
 // interrupted program's, written straight into the vector table (a DOS call could meet
 // a Ctrl-C before they are in place), and the program's put back afterwards.

@@ -28,6 +28,10 @@ enum HookedVector : uint8_t {
 inline constexpr uint8_t kInterruptNumber[kHookedVectors] = {0x08, 0x09, 0x10, 0x13, 0x14, 0x16,
                                                              0x17, 0x21, 0x25, 0x26, 0x28};
 
+// Where the vector table keeps vector n, for the kernel to read and write it itself,
+// with interrupts disabled.
+constexpr pc::FarPtr VectorEntry(uint8_t number) { return {0, static_cast<uint16_t>(number * 4)}; }
+
 // A previous handler of FFFF:FFFF: the vector is not hooked.
 inline constexpr pc::FarPtr kNotHooked{0xFFFF, 0xFFFF};
 

@@ -12,8 +12,6 @@ constexpr HookedVector kRemovalOrder[kHookedVectors] = {
     kKeyboard, kTimer, kVideo, kDisk, kSerial, kKeyboardServices, kPrinter, kDos, kAbsoluteDiskRead, kAbsoluteDiskWrite,
     kDosIdle};
 
-constexpr pc::FarPtr VectorEntry(uint8_t number) { return {0, static_cast<uint16_t>(number * 4)}; }
-
 bool SameBanner(uint16_t segment, pc::FarPtr own) {
   pc::FarPtr other = bannerText.In(segment);
   for (uint16_t i = 0; i < kBannerLength; ++i) {

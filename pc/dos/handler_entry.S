@@ -2,11 +2,12 @@
 #
 # A vector holds the address of a three-byte "call pc_dos_handler_entry" that
 # HandlerAddress writes just before the handler's C++ function (the compiler leaves
-# room for it), so the call's return address names the function. The entry saves
-# what the C++ code would not give back, moves to a stack of the program's own unless
-# it already runs on one, and lets pc_dos_dispatch run the function; the exit ends the
+# room for it), so the call's return address names the function; a primitive jumps to
+# it too, once it has done its part. The entry saves what the C++ code would not give
+# back, moves to a slice of the program's handler stacks unless it already runs on a
+# stack of its own, and lets pc_dos_dispatch run the function; the exit ends the
 # interrupt the way the function chose: IRET, RETF leaving the flags word, or a far
-# jump on.
+# jump on. With every slice in use the function does not run: IRET at once.
 #
 # On the stack it was entered on, the entry keeps (lowest address first): the flags
 # it was entered with, the function's offset, and the interrupted code's IP, CS and
