@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # TALKKEY.COM on a DOS platform: its messages, the bar on F10 over a program waiting for
 # a key and over the prompt (against the same keys on the simulated PC), its removal,
-# and on FreeDOS the keys typed while it is resident.
+# on FreeDOS the keys typed while it is resident; and what a sysop's PC may do to it:
+# programs that leave its handlers behind, a long copy, too little memory, an old DOS,
+# an altered program file, loading it high.
 # usage: talkkey_test.sh CASE
 source "$(dirname "$0")/harness.sh"
 
