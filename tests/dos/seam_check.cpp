@@ -190,6 +190,119 @@ bool EachEntryOnASliceOfItsOwn() {
   Check(pc::HandlerAddress(AddOne) == pc::HandlerAddress(AddOne), "a handler keeps its address");
 }
 
+// The primitives, each on the free vector before a handler of ours that stands for the
+// service; their places in the program data (the previous handler, the byte counted
+// or flagged, the word watched) after the kept stacks.
+constexpr uint16_t kPrevious = 32, kMark = 36, kWatched = 38;
+uint8_t markSeen = 0;
+int acts = 0, statusAsked = 0, idleRaised = 0;
+
+pc::HandlerEnd Service(pc::Regs& regs) {
+  markSeen = pc::PeekDataByte(kMark);
+  regs.ax = static_cast<uint16_t>(regs.ax + 1);
+  regs.SetCarry(true);
+  return pc::kReturnFromInterrupt;
+}
+
+pc::HandlerEnd ServiceLeavingFlags(pc::Regs& regs) {
+  Service(regs);
+  return pc::kReturnLeavingFlags;
+}
+
+pc::HandlerEnd ChangeTheWord(pc::Regs&) {
+  pc::PokeDataWord(kWatched, static_cast<uint16_t>(pc::PeekDataWord(kWatched) + 1));
+  return pc::kReturnFromInterrupt;
+}
+
+pc::HandlerEnd Act(pc::Regs&) {
+  ++acts;
+  return pc::kReturnFromInterrupt;
+}
+
+// A keyboard with no key for the first two questions; a read gets ENTER.
+pc::HandlerEnd Keyboard(pc::Regs& regs) {
+  markSeen = pc::PeekDataByte(kMark);
+  if (regs.ah() == 0x01) {
+    regs.SetZero(++statusAsked < 3);
+  } else {
+    regs.ax = 0x1C0D;
+  }
+  return pc::kReturnFromInterrupt;
+}
+
+pc::HandlerEnd AllowIdle(pc::Regs& regs) {
+  regs.SetZero(false);
+  return pc::kReturnFromInterrupt;
+}
+
+pc::HandlerEnd CountIdle(pc::Regs&) {
+  ++idleRaised;
+  return pc::kReturnFromInterrupt;
+}
+
+// Puts the primitive on the free vector with `service` as the handler before it.
+void Install(uint8_t place, const pc::Primitive& primitive, pc::Handler service) {
+  pc::FarPtr previous = pc::HandlerAddress(service);
+  pc::PokeDataWord(kPrevious, previous.offset);
+  pc::PokeDataWord(kPrevious + 2, previous.segment);
+  dos::SetVector(kFreeVector, pc::PrimitiveAddress(place, primitive));
+}
+
+pc::Regs Call(uint16_t ax) {
+  pc::Regs regs;
+  regs.ax = ax;
+  pc::intr(kFreeVector, regs);
+  return regs;
+}
+
+[[gnu::noinline]] void CheckPrimitives() {
+  using Kind = pc::Primitive::Kind;
+  pc::FarPtr old = dos::GetVector(kFreeVector);
+  auto counted = [](const pc::Regs& regs) {
+    return markSeen == 1 && pc::PeekDataByte(kMark) == 0 && regs.ax == 6 && regs.Carry() &&
+           (regs.flags & pc::kInterruptFlag);
+  };
+  Install(0, {Kind::kBracket, kPrevious, kMark}, Service);
+  Check(counted(Call(5)), "a bracket counts while the service runs, then gives its results, interrupts enabled");
+  Install(1, {Kind::kBracketLeavingFlags, kPrevious, kMark}, ServiceLeavingFlags);
+  Check(counted(Call(5)), "so does a bracket around a service that leaves the caller's flags word");
+
+  Install(2, {Kind::kDosServices, kPrevious, kMark}, Service);
+  bool console = Call(0x0200).ax == 0x0201 && markSeen == 0xFF && pc::PeekDataByte(kMark) == 0;
+  pc::PokeDataByte(kMark, 0xFF);
+  bool other = Call(0x3000).ax == 0x3001 && markSeen == 0;
+  Check(console && other && Call(0x0000).ax == 0x4C01,
+        "DOS's services: a console function runs flagged, another clears the flag, 00h goes on as 4Ch");
+
+  acts = 0;
+  Install(3, {Kind::kThenWhenSet, kPrevious, kMark, Act}, Service);
+  pc::PokeDataByte(kMark, 0);
+  bool unset = Call(1).ax == 2 && acts == 0;
+  pc::PokeDataByte(kMark, 1);
+  Check(unset && Call(1).ax == 2 && acts == 1, "after the service, the act when the byte is set");
+
+  acts = 0;
+  pc::FarPtr watched = pc::ProgramData().Plus(kWatched);
+  Install(4, {Kind::kThenWhenChanged, kPrevious, 0, Act, watched}, ChangeTheWord);
+  Call(0);
+  Install(4, {Kind::kThenWhenChanged, kPrevious, 0, Act, watched}, Service);
+  Call(0);
+  Check(acts == 1, "after the service, the act when the service changed the word watched");
+
+  pc::PokeDataByte(kMark, 0);
+  pc::FarPtr idle = dos::GetVector(0x28);
+  dos::SetVector(0x28, pc::HandlerAddress(CountIdle));
+  Install(5, {Kind::kKeyboardServices, kPrevious, kMark, AllowIdle}, Keyboard);
+  pc::Regs read = Call(0x0000);
+  dos::SetVector(0x28, idle);
+  Check(read.ax == 0x1C0D && statusAsked == 3 && idleRaised == 3 && markSeen == 1 && pc::PeekDataByte(kMark) == 0,
+        "a waiting read raises the idle interrupt where allowed and asks for the key's status until one is there");
+
+  dos::SetVector(kFreeVector, pc::PrimitiveAddress(6, {Kind::kFail}));
+  Check(Call(0).al() == 3, "a critical error is failed");
+  dos::SetVector(kFreeVector, old);
+}
+
 // Whether the calls leave the stack where they found it: probed at one call depth,
 // with nothing pushed between the probes but the calls themselves.
 [[gnu::noinline]] bool StackKeptBy(void (*calls)()) {
@@ -202,5 +315,6 @@ bool EachEntryOnASliceOfItsOwn() {
 
 extern "C" void pc_dos_program() {
   Check(StackKeptBy(CheckCalls), "the stack is as before after every call");
+  Check(StackKeptBy(CheckPrimitives), "the stack is as before after every primitive");
   dos::WriteStdout("seam checked\r\n");
 }
