@@ -35,27 +35,48 @@ bool PutBackVectors(uint16_t control) {
   return true;
 }
 
-// Frees every block of the chain that the process owns.
-bool FreeChainedBlocksOf(uint16_t psp) {
-  for (uint16_t block = dos::FirstMemoryBlock();;) {
-    // Read before the block is freed, which may join it to its free neighbours.
-    uint8_t kind = pc::PeekByte({block, 0});
-    auto next = static_cast<uint16_t>(block + pc::PeekWord({block, 3}) + 1);
-    if (pc::PeekWord({block, 1}) == psp && !dos::FreeMemory(static_cast<uint16_t>(block + 1)).Ok()) return false;
-    if (kind != 'M') return true;
-    block = next;
-  }
-}
-
-// Frees every block the resident copy's process owns: its program, its environment and
-// its save block, in upper memory too, where a copy loaded high keeps them: the chain
-// is walked with upper memory linked, and the link is put back as it was.
-bool FreeBlocksOf(uint16_t psp) {
+// Visits the blocks of DOS's memory chain, upper memory's too where there is some: the
+// chain is walked with upper memory linked, and the link is put back as it was. The
+// next block's place is read before `visit` (which may free the block, joining it to
+// its free neighbours); `visit` returns false to stop. False when it stopped.
+template <typename Visit>
+bool VisitMemoryBlocks(Visit visit) {
   dos::Result linked = dos::UpperMemoryLink();
   if (linked.Ok()) dos::LinkUpperMemory(true);
-  bool freed = FreeChainedBlocksOf(psp);
+  bool visitedAll = true;
+  for (uint16_t block = dos::FirstMemoryBlock();;) {
+    uint8_t kind = pc::PeekByte({block, 0});
+    auto next = static_cast<uint16_t>(block + pc::PeekWord({block, 3}) + 1);
+    if (!visit(block)) {
+      visitedAll = false;
+      break;
+    }
+    if (kind != 'M') break;
+    block = next;
+  }
   if (linked.Ok()) dos::LinkUpperMemory(linked.value != 0);
-  return freed;
+  return visitedAll;
+}
+
+uint16_t Owner(uint16_t block) { return pc::PeekWord({block, 1}); }
+
+// Frees every block the resident copy's process owns: its program, its environment and
+// its save block, in upper memory too, where a copy loaded high keeps them.
+bool FreeBlocksOf(uint16_t psp) {
+  return VisitMemoryBlocks(
+      [psp](uint16_t block) { return Owner(block) != psp || dos::FreeMemory(static_cast<uint16_t>(block + 1)).Ok(); });
+}
+
+// A copy that memory below this one does not hold: one loaded high, or above this one.
+// Such a copy's program is a block of its own process, as DOS loads a program.
+uint16_t FindCopyAnywhereInTheChain(pc::FarPtr own) {
+  uint16_t found = 0;
+  VisitMemoryBlocks([&](uint16_t block) {
+    auto segment = static_cast<uint16_t>(block + 1);
+    if (Owner(block) == segment && segment != own.segment && SameBanner(segment, own)) found = segment;
+    return found == 0;
+  });
+  return found;
 }
 
 }  // namespace
@@ -72,6 +93,7 @@ uint16_t FindResidentCopy() {
       break;
     }
   }
+  if (found == 0) found = FindCopyAnywhereInTheChain(own);
   if (!resident) InvertMark(own);
   return found;
 }

@@ -5,8 +5,9 @@
 
 namespace chooser {
 
-// The data segment of a resident copy below this one in memory, found by its marked
-// banner text; 0 when there is none.
+// The data segment of a resident copy, found by its marked banner text: below this one
+// in memory, or else a program anywhere in DOS's memory chain, upper memory included
+// (a copy loaded high); 0 when there is none.
 uint16_t FindResidentCopy();
 
 // Puts back the vectors the resident copy hooked, frees its memory blocks and takes

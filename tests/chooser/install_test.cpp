@@ -2,6 +2,8 @@
 // taking a resident copy out again, on the simulated PC.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -135,17 +137,22 @@ std::vector<uint16_t> UpperOwners(sim::Machine& machine) {
   }
 }
 
-// Loaded high, its environment and its save block lie in upper memory: the removal
-// frees them there too.
-TEST(Remove, LoadedHighItLeavesNoBlockInUpperMemory) {
+// Loaded high, the program itself, its environment and its save block lie in upper
+// memory: a later run from low memory finds the copy there, and its removal frees every
+// block it has there.
+TEST(Remove, LoadedHighItIsFoundAndLeavesNoBlockInUpperMemory) {
   TalkKeyPc pc;
   pc.machine.dos().AddUpperMemory();
   auto blocksBefore = Blocks(pc.machine);
   pc.machine.Run(sim::CommandInterpreter, "/C lh talkkey");
   uint16_t resident = pc.lastTalkkeyPsp();
-  EXPECT_EQ(UpperOwners(pc.machine), (std::vector<uint16_t>{resident, 0, resident}));
+  EXPECT_GT(resident, sim::Dos::kUpperMemory) << "the program itself loaded high";
+  auto owners = UpperOwners(pc.machine);
+  EXPECT_EQ(std::count(owners.begin(), owners.end(), resident), 3) << "program, environment and save block";
+  pc.machine.Run(sim::CommandInterpreter, "/C talkkey");
   pc.machine.Run(sim::CommandInterpreter, "/C talkkey /u");
-  EXPECT_EQ(pc.machine.dos().standardOutput(), Said(" installed") + Said(" uninstalled"));
+  EXPECT_EQ(pc.machine.dos().standardOutput(),
+            Said(" installed") + Said(" already installed, TALKKEY /U to uninstall") + Said(" uninstalled"));
   EXPECT_EQ(UpperOwners(pc.machine), std::vector<uint16_t>{0});
   EXPECT_EQ(Blocks(pc.machine), blocksBefore);
 }

@@ -312,12 +312,14 @@ altered_banner() {
   same_file "$drive/BEFORE.TXT" "$drive/AFTER.TXT"
 }
 
-# Loaded high (LH), TALKKEY keeps its environment and its save block in upper memory;
-# TALKKEY /U frees those too, and upper memory is as it was.
+# Loaded high (LH), TALKKEY keeps its environment and its save block in upper memory,
+# and its program too where that fits: a second TALKKEY run low finds it, TALKKEY /U
+# frees all of it, and upper memory is as it was.
 loaded_high() {
   dos_drive
-  dos_run "FREEMEM /U >BEFORE.TXT" "LH TALKKEY >NUL" "FREEMEM /U >DURING.TXT" "TALKKEY /U >REMOVED.TXT" \
-    "FREEMEM /U >AFTER.TXT"
+  dos_run "FREEMEM /U >BEFORE.TXT" "LH TALKKEY >NUL" "FREEMEM /U >DURING.TXT" "TALKKEY >AGAIN.TXT" \
+    "TALKKEY /U >REMOVED.TXT" "FREEMEM /U >AFTER.TXT"
+  says AGAIN.TXT " already installed, TALKKEY /U to uninstall"
   says REMOVED.TXT " uninstalled"
   if cmp -s "$drive/BEFORE.TXT" "$drive/DURING.TXT"; then dos_fail "nothing in memory while installed"; fi
   same_file "$drive/BEFORE.TXT" "$drive/AFTER.TXT"

@@ -195,7 +195,11 @@ TEST_F(Pcdos, APasteLongerThanTheCommandLineLeavesTheSessionAnswering) {
   Command("echo done");
   EXPECT_TRUE(hasRow("done")) << tmux_->Screen();
 
+  // Ctrl-C once the line is full, while most of the paste still waits to be typed: it
+  // ends the line and drops the rest, so that none of it reaches the next prompt. Sent
+  // earlier, it would as rightly end a line not yet full.
   tmux_->Paste(std::string(5000, 'y'));
+  EXPECT_TRUE(hasRow(std::string(51, 'y'))) << tmux_->Screen();
   tmux_->SendKeys({"C-c"});
   EXPECT_TRUE(hasRow(std::string(51, 'y') + "^C")) << tmux_->Screen();
   Command("echo still here");

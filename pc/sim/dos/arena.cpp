@@ -153,11 +153,17 @@ Arena::Outcome Arena::Allocate(uint16_t paragraphs, uint16_t owner) {
 
 Arena::Outcome Arena::AllocateLargest(uint16_t atLeast, uint16_t owner) {
   if (!Intact()) return {0, kArenaDestroyed};
+  // Where the strategy looks in upper memory first (a program loaded high), the largest
+  // block there if the program fits it, else the largest below.
   uint16_t largest = 0, block = 0;
-  for (uint16_t b = first_; b != 0; b = Next(b)) {
-    if (mem_.Word(Owner(b)) == 0 && mem_.Word(Size(b)) > largest) {
-      largest = mem_.Word(Size(b));
-      block = b;
+  Search searches[2];
+  for (int i = 0, count = Searches(searches); i < count && largest < atLeast; ++i) {
+    largest = 0;
+    for (uint16_t b = searches[i].from; b != 0 && b != searches[i].to; b = Next(b)) {
+      if (mem_.Word(Owner(b)) == 0 && mem_.Word(Size(b)) > largest) {
+        largest = mem_.Word(Size(b));
+        block = b;
+      }
     }
   }
   if (block == 0 || largest < atLeast) return {largest, kNotEnoughMemory};

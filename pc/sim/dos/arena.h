@@ -39,7 +39,8 @@ class Arena {
   bool SetStrategy(uint8_t strategy);
 
   Outcome Allocate(uint16_t paragraphs, uint16_t owner);
-  // The largest free block whole, as DOS gives a program started from it; fails when
+  // The largest free block whole, as DOS gives a program started from it (in upper
+  // memory first where the strategy says so and the program fits there); fails when
   // that block is smaller than `atLeast` paragraphs.
   Outcome AllocateLargest(uint16_t atLeast, uint16_t owner);
   uint16_t Free(uint16_t segment);                      // error code, 0 when done

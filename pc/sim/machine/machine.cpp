@@ -2,17 +2,8 @@
 
 #include <cstdio>
 
-#include "pc/sim/bios/data_area.h"
-#include "pc/sim/bios/bios.h"
-#include "pc/sim/dos/dos.h"
-
 namespace sim {
 namespace {
-
-Machine* current = nullptr;
-
-constexpr uint16_t kBiosSegment = 0xF000;
-constexpr pc::FarPtr kIretStub{kBiosSegment, 0xFF53};
 
 std::string Hex(pc::FarPtr at) {
   char text[16];
@@ -24,45 +15,11 @@ std::string Hex(pc::FarPtr at) {
 
 void Idler::WaitForTime(Machine& machine, uint64_t until) { machine.Pass(until - machine.Now()); }
 
-Machine::Machine(const MachineOptions& options) : dos_(std::make_unique<Dos>(*this)), previous_(current) {
-  current = this;
-  PowerOn(options);
-}
-
-Machine::~Machine() { current = previous_; }
+Machine* Machine::current_ = nullptr;
 
 Machine& Machine::Current() {
-  if (!current) throw std::logic_error("no simulated PC is running");
-  return *current;
-}
-
-void Machine::PowerOn(const MachineOptions& options) {
-  PlaceProgramCode(kIretStub, [](pc::Regs&) { return pc::kReturnFromInterrupt; }, 0);
-  for (int n = 0; n < 256; ++n) SetVector(static_cast<uint8_t>(n), kIretStub);
-  memory_.SetWord(bda::At(bda::kMemoryKiB), 640);
-  memory_.SetWord(bda::At(bda::kSerialPorts), SerialPort::kBase);
-  for (uint16_t i = 0; i < 3; ++i)
-    memory_.SetWord(bda::At(static_cast<uint16_t>(bda::kPrinterPorts + 2 * i)), kPrinterPortAddresses[i]);
-  InstallBiosServices(*this);
-  SetAdapter(options.adapterKind);
-  dos_->Start();
-  SetClock(options.year, static_cast<uint8_t>(options.month), static_cast<uint8_t>(options.day), options.hour,
-           options.minute, options.second);
-}
-
-void Machine::SetAdapter(int kind) {
-  adapter_ = &AdapterOfKind(kind);
-  bool mono = adapter_->mode == 7;
-  // Equipment word: three printers, one serial port, and the initial video mode in bits 4-5.
-  memory_.SetWord(bda::At(bda::kEquipment), static_cast<uint16_t>(0xC200 | (mono ? 0x30 : 0x20)));
-  memory_.SetByte(bda::At(bda::kVideoMode), adapter_->mode);
-  memory_.SetWord(bda::At(bda::kColumns), 80);
-  memory_.SetWord(bda::At(bda::kPageSize), 0x1000);
-  memory_.SetWord(bda::At(bda::kCrtcPort), adapter_->crtcPort);
-  memory_.SetByte(bda::At(bda::kRows), 24);
-  memory_.SetWord(bda::At(bda::kCursorShape), mono ? 0x0B0C : 0x0607);
-  memory_.SetWord(bda::At(bda::kCursorPosition), 0);
-  for (uint16_t cell = 0; cell < 2000; ++cell) memory_.SetWord({adapter_->TextSegment(), uint16_t(cell * 2)}, 0x0720);
+  if (!current_) throw std::logic_error("no simulated PC is running");
+  return *current_;
 }
 
 pc::FarPtr Machine::PlaceCode(uint16_t segment, Code code) {
@@ -82,10 +39,6 @@ pc::FarPtr Machine::PlaceService(uint16_t segment, Service service) {
 
 void Machine::PlaceProgramCode(pc::FarPtr at, Code code, uint16_t owner) {
   code_[Memory::Linear(at)] = {std::make_shared<const Code>(std::move(code)), owner};
-}
-
-bool Machine::Orphaned(uint32_t linear, const PlacedCode& placed) const {
-  return placed.owner != 0 && dos_->arena().OwnerAt(static_cast<uint16_t>(linear >> 4)) != placed.owner;
 }
 
 void Machine::ForgetCodeOfFreedMemory() {
@@ -284,15 +237,6 @@ void Machine::Pass(uint64_t counts) {
   if (now_ < target) now_ = target;
 }
 
-void Machine::SetClock(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t second) {
-  dos_->SetDate(year, month, day);
-  uint64_t seconds = hour * 3600u + minute * 60u + second;
-  // The first tick at or after that second, so that the clock reads back the time set
-  // and not the second before it.
-  memory_.SetDword(bda::At(bda::kTickCount), static_cast<uint32_t>(bda::FirstTickOf(seconds * 100)));
-  memory_.SetByte(bda::At(bda::kMidnight), 0);
-}
-
 void Machine::At(uint64_t tick, std::function<void()> action) { actions_.emplace(tick, std::move(action)); }
 
 void Machine::RunDueActions() {
@@ -344,14 +288,6 @@ std::array<uint8_t, 4000> Machine::TextPage() const {
   pc::FarPtr at = VisiblePage();
   for (uint16_t i = 0; i < page.size(); ++i) page[i] = memory_.Byte(at.Plus(i));
   return page;
-}
-
-void Machine::InstallProgram(std::string_view path, Program program) { dos_->InstallProgram(path, std::move(program)); }
-
-int Machine::Run(const Program& program, std::string_view tail) { return dos_->RunProgram(program, "PROGRAM", tail); }
-
-int Machine::RunPrimaryShell(const Program& shell, std::string_view tail) {
-  return dos_->RunProgram(shell, "COMMAND", tail, Dos::kPrimaryShell);
 }
 
 }  // namespace sim

@@ -4,6 +4,9 @@
 // Our own code runs on it unchanged: a program entry or an interrupt handler is a C++
 // callable placed at a far address, so vectors hold real far addresses. Time is
 // virtual; it passes only when the program waits (pc::idle) or a test lets it pass.
+//
+// This folder is the machine's parts; the BIOS and DOS (bios/, dos/) run on them. The
+// machine is powered on with both in pc/sim/power_on.cpp, above all three.
 #pragma once
 
 #include <array>
@@ -265,6 +268,7 @@ class Machine {
   bool retraceToggle_ = false;
   Idler* idler_ = nullptr;
   Machine* previous_ = nullptr;
+  static Machine* current_;
 };
 
 }  // namespace sim
