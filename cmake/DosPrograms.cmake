@@ -147,7 +147,7 @@ pv_dos_program(NAME PVSETUP STACK 8192
 # TALKKEY keeps what its handlers and its bar need; its command-line run, the banner's
 # check, the search for a resident copy and its removal stay behind, and so does the
 # stack they run on. Its handlers' first slice holds the pop-up: the deepest use seen
-# (bench/dos-figures, in DOSBox and on FreeDOS: 504 bytes, at the prompt, during a file
+# (bench/dos-figures, in DOSBox and on FreeDOS: 508 bytes, at the prompt, during a file
 # copy, with a key held down or Ctrl+Break at the bar), and 256 bytes for the BIOS's and
 # other resident programs' handlers that run below it; the second a key's handler that
 # comes while the pop-up waits in DOS on a foreign stack (78 bytes seen), which runs with
