@@ -183,7 +183,7 @@ static_assert(kProgramDataOffset + kProgramDataSize <= 0x100, "the prefix ends a
 FarPtr ProgramData();
 // The program's own data read and written at an offset in it, as its handlers keep
 // their state: the same as Peek and Poke at ProgramData().Plus(offset), but on a real
-// PC a plain variable of the program's data segment.
+// PC a DS-relative byte or word at a fixed offset.
 uint8_t PeekDataByte(uint16_t offset);
 uint16_t PeekDataWord(uint16_t offset);
 void PokeDataByte(uint16_t offset, uint8_t value);

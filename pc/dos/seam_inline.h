@@ -1,8 +1,8 @@
 // The parts of the seam that are an instruction or two on a real PC, inline (pc/pc.h
 // includes this in the DOS build): far memory, the program's own data, the ports, the
 // interrupt flag and the idle wait. Our code always runs with DS the program's own
-// segment (the start and the handler entry see to it), so the program's data is a
-// plain variable; another segment is reached through FS.
+// segment (the start and the handler entry see to it), so the program's data is DS at
+// a fixed offset; another segment is reached through FS.
 #pragma once
 
 #include <cstdint>
