@@ -22,7 +22,7 @@ using CommandWord = Text<kLongestCommandWord>;
 
 namespace layout {
 
-inline constexpr uint16_t kBannerText = 0x60;
+inline constexpr uint16_t kBannerText = 0x68;
 static_assert(kEnd <= kBannerText);
 inline constexpr uint16_t kCommandWordLength = kBannerText + kBannerLength;
 inline constexpr uint16_t kCommandWord = kCommandWordLength + 1;

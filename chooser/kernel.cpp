@@ -12,7 +12,7 @@ void TakeBreakVectors() {
   for (uint8_t vector = 0; vector < kBreakVectors; ++vector) {
     auto breakVector = static_cast<BreakVector>(vector);
     far_place::Far entry{VectorEntry(kBreakInterruptNumber[vector])};
-    pc::FarPtr ours = BreakHandlerAddress(breakVector);
+    pc::FarPtr ours = BreakHandler(breakVector).Get();
     pc::DisableInterrupts();
     SavedBreakHandler(breakVector).Set(far_place::Read<pc::FarPtr>(entry));
     far_place::Write(entry, ours);
@@ -62,6 +62,9 @@ bool InstallHooks(uint16_t hotKey, pc::Handler routine) {
   pc::FarPtr inDos = dos::InDosFlagAddress();
   inDosFlag.Set(inDos);
   criticalErrorFlag.Set(dos::CriticalErrorFlagAddress(inDos));
+  for (uint8_t vector = 0; vector < kBreakVectors; ++vector) {
+    BreakHandler(BreakVector(vector)).Set(BreakHandlerAddress(BreakVector(vector)));
+  }
   for (HookedVector vector : kHookingOrder) {
     uint8_t number = kInterruptNumber[vector];
     PreviousHandler(vector).Set(dos::GetVector(number));

@@ -70,7 +70,8 @@ inline constexpr uint16_t kSavedDta = kSavedPsp + 2;
 inline constexpr uint16_t kEnvLookupMode = kSavedDta + 4;
 inline constexpr uint16_t kControlSegment = kEnvLookupMode + 2;
 inline constexpr uint16_t kSavedBreakHandlers = kControlSegment + 2;
-inline constexpr uint16_t kEnd = kSavedBreakHandlers + 4 * kBreakVectors;
+inline constexpr uint16_t kBreakHandlers = kSavedBreakHandlers + 4 * kBreakVectors;
+inline constexpr uint16_t kEnd = kBreakHandlers + 4 * kBreakVectors;
 
 static_assert(kPopUpPending < kOwnPsp);
 
@@ -99,6 +100,10 @@ inline constexpr FarVariable<uint16_t> envLookupMode{layout::kEnvLookupMode};
 inline constexpr FarVariable<uint16_t> controlSegment{layout::kControlSegment};
 inline FarVariable<pc::FarPtr> SavedBreakHandler(BreakVector vector) {
   return FarVariable<pc::FarPtr>(static_cast<uint16_t>(layout::kSavedBreakHandlers + 4 * vector));
+}
+// The kernel's own, worked out once as it hooks, so that a pop-up only copies them.
+inline FarVariable<pc::FarPtr> BreakHandler(BreakVector vector) {
+  return FarVariable<pc::FarPtr>(static_cast<uint16_t>(layout::kBreakHandlers + 4 * vector));
 }
 
 }  // namespace chooser

@@ -52,11 +52,13 @@ void ChooseScreen() {
 
 void RunTalkKey() {
   pc::StartUp();
+  // Read before anything is written to the program's data, which lies where DOS put
+  // the command line.
+  CommandLine line = CommandLine::Read();
   console::Begin();
   StartKernel();
   if (!DecipherBanner()) dos::Exit(0);
   if (ReadEnvironmentVariable("INPCB") == "Y") dos::Exit(0);
-  CommandLine line = CommandLine::Read();
   uint16_t resident = FindResidentCopy();
   if (line.Has(kRemoveSwitch)) {
     Remove(line, resident);

@@ -60,7 +60,7 @@ endfunction()
 
 # pv_dos_program(NAME name STACK bytes [HANDLER_STACKS first nested levels] SOURCES sources...)
 # pv_dos_program(NAME name STACK bytes [STACK_LEFT_BEHIND] [HANDLER_STACKS first nested levels]
-#                RESIDENT sources... SHARED sources... INSTALLING sources...)
+#                [RESIDENT_PARAGRAPHS most] RESIDENT sources... SHARED sources... INSTALLING sources...)
 # Links ${PV_DOS_DIR}/<name>.COM, with `bytes` of stack for the program's run, and the
 # stacks its handlers move to from foreign stacks: a first slice of `first` bytes and
 # `levels` - 1 slices of `nested` bytes for those entries that nest (768 bytes, three
@@ -71,11 +71,15 @@ endfunction()
 # of its installing run alone (INSTALLING). Its image keeps first what the handlers can
 # reach, from RESIDENT and SHARED alike, then its stack, then the rest, which it leaves
 # behind when it stays resident; the link fails when resident code refers to
-# INSTALLING code. Its stack stays resident with it, for its handlers' use, unless
+# INSTALLING code, and when what it keeps (31h) passes `most` paragraphs. Its stack stays resident with it, for its handlers' use, unless
 # STACK_LEFT_BEHIND makes it the installing run's alone, at the end of the image.
 function(pv_dos_program)
-  cmake_parse_arguments(PROGRAM "STACK_LEFT_BEHIND" "NAME;STACK" "SOURCES;RESIDENT;SHARED;INSTALLING;HANDLER_STACKS"
-    ${ARGN})
+  cmake_parse_arguments(PROGRAM "STACK_LEFT_BEHIND" "NAME;STACK;RESIDENT_PARAGRAPHS"
+    "SOURCES;RESIDENT;SHARED;INSTALLING;HANDLER_STACKS" ${ARGN})
+  if(NOT PROGRAM_RESIDENT_PARAGRAPHS)
+    set(PROGRAM_RESIDENT_PARAGRAPHS 4096)
+  endif()
+  set(PV_DOS_RESIDENT_PARAGRAPHS ${PROGRAM_RESIDENT_PARAGRAPHS})
   if(NOT PROGRAM_HANDLER_STACKS)
     set(PROGRAM_HANDLER_STACKS 768 768 3)
   endif()
@@ -143,12 +147,13 @@ pv_dos_program(NAME PVSETUP STACK 8192
 # TALKKEY keeps what its handlers and its bar need; its command-line run, the banner's
 # check, the search for a resident copy and its removal stay behind, and so does the
 # stack they run on. Its handlers' first slice holds the pop-up: the deepest use seen
-# (bench/dos-figures, in DOSBox and on FreeDOS: 504 bytes, at the prompt, during a file
+# (bench/dos-figures, in DOSBox and on FreeDOS: 508 bytes, at the prompt, during a file
 # copy, with a key held down or Ctrl+Break at the bar), and 256 bytes for the BIOS's and
 # other resident programs' handlers that run below it; the second a key's handler that
 # comes while the pop-up waits in DOS on a foreign stack (78 bytes seen), which runs with
-# interrupts disabled and calls nothing.
-pv_dos_program(NAME TALKKEY STACK 2048 STACK_LEFT_BEHIND HANDLER_STACKS 768 192 2
+# interrupts disabled and calls nothing. What it keeps is memory the board host goes
+# without: the link fails past 384 paragraphs (6,144 bytes).
+pv_dos_program(NAME TALKKEY STACK 2048 STACK_LEFT_BEHIND RESIDENT_PARAGRAPHS 384 HANDLER_STACKS 768 192 2
   RESIDENT chooser/handlers.cpp chooser/pop_up.cpp chooser/key_buffer.cpp
   SHARED ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} chooser/kernel.cpp chooser/hooks.cpp chooser/environment.cpp
     chooser/chooser_settings.cpp

@@ -62,20 +62,6 @@ void DesqviewPause() {
   pc::intr(0x15, regs);
 }
 
-bool KeyWaiting() {
-  pc::Regs regs;
-  regs.ax = 0x0100;
-  pc::intr(0x16, regs);
-  return !regs.Zero();
-}
-
-Key ReadKey() {
-  pc::Regs regs;
-  regs.ax = 0x0000;
-  pc::intr(0x16, regs);
-  return {regs.al(), regs.ah()};
-}
-
 uint8_t ShiftFlags() {
   pc::Regs regs;
   regs.ax = 0x0200;

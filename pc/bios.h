@@ -1,5 +1,6 @@
 // Typed wrappers for the BIOS services the programs use. Like the DOS wrappers they
-// only pack registers and call intr.
+// only pack registers and call intr, or are an INT instruction where the DOS build has
+// them inline.
 #pragma once
 
 #include <cstdint>
@@ -52,3 +53,8 @@ uint8_t PrinterStatus(uint8_t port);                      // 02h
 uint32_t TickCount();  // interrupt 1Ah, 00h
 
 }  // namespace bios
+
+#ifdef PV_DOS_BUILD
+// What the handlers of a resident program call, an INT instruction each on a real PC.
+#include "pc/dos/resident_services_inline.h"
+#endif

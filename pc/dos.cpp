@@ -147,13 +147,6 @@ int16_t ReadConsoleCharacter() {
   return regs.al();
 }
 
-Date GetDate() {
-  Regs regs;
-  regs.ax = 0x2A00;
-  pc::intr(0x21, regs);
-  return {regs.cx, regs.dh(), regs.dl(), regs.al()};
-}
-
 Version GetVersion() {
   Regs regs;
   regs.ax = 0x3000;

@@ -1,6 +1,7 @@
 // Typed wrappers for the DOS services (interrupt 21h) the programs use. Each one only
 // packs the registers, hands texts and data over through the transfer area, and calls
-// intr, so whatever hooks interrupt 21h sees every call exactly as on a PC.
+// intr (in the DOS build, those that resident handlers call are an INT instruction), so
+// whatever hooks interrupt 21h sees every call exactly as on a PC.
 #pragma once
 
 #include <cstdint>
@@ -136,3 +137,8 @@ int16_t GetEnvironment(std::string_view name, std::span<uint8_t> into);
 uint8_t CommandTail(std::span<uint8_t, 127> into);
 
 }  // namespace dos
+
+#ifdef PV_DOS_BUILD
+// What the handlers of a resident program call, an INT instruction each on a real PC.
+#include "pc/dos/resident_services_inline.h"
+#endif

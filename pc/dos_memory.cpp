@@ -67,31 +67,6 @@ uint16_t FirstMemoryBlock() {
   return pc::PeekWord({regs.es, static_cast<uint16_t>(regs.bx - 2)});
 }
 
-uint16_t GetProcess() {
-  Regs regs = Dos(0x5100);
-  pc::intr(0x21, regs);
-  return regs.bx;
-}
-
-void SetProcess(uint16_t psp) {
-  Regs regs = Dos(0x5000);
-  regs.bx = psp;
-  pc::intr(0x21, regs);
-}
-
-pc::FarPtr GetDiskTransferAddress() {
-  Regs regs = Dos(0x2F00);
-  pc::intr(0x21, regs);
-  return {regs.es, regs.bx};
-}
-
-void SetDiskTransferAddress(pc::FarPtr at) {
-  Regs regs = Dos(0x1A00);
-  regs.ds = at.segment;
-  regs.dx = at.offset;
-  pc::intr(0x21, regs);
-}
-
 pc::FarPtr InDosFlagAddress() {
   Regs regs = Dos(0x3400);
   pc::intr(0x21, regs);

@@ -172,11 +172,18 @@ void RunOnStack(FarPtr top, FarPtr keep, void (*body)());
 // The program's own data that its handlers and other copies of it must find: a block
 // in its own memory at the same offset in every copy. Its layout is the program's. In
 // a handler it is the data of the copy that placed the handler.
-inline constexpr uint16_t kProgramDataSize = 160;
+//
+// It lies in the program's prefix, in the bytes from 5Ch on that DOS fills with the
+// command line's file control blocks and tail, which a program has no more use for
+// once it has read its command line: so a resident program keeps its state in memory
+// that it keeps anyway. A program reads its command line before it writes its data,
+// and writes each byte before it reads it: the block starts as DOS left the prefix.
+inline constexpr uint16_t kProgramDataOffset = 0x5C, kProgramDataSize = 160;
+static_assert(kProgramDataOffset + kProgramDataSize <= 0x100, "the prefix ends at 0100h");
 FarPtr ProgramData();
 // The program's own data read and written at an offset in it, as its handlers keep
 // their state: the same as Peek and Poke at ProgramData().Plus(offset), but on a real
-// PC a variable of the program's data segment.
+// PC a DS-relative byte or word at a fixed offset.
 uint8_t PeekDataByte(uint16_t offset);
 uint16_t PeekDataWord(uint16_t offset);
 void PokeDataByte(uint16_t offset, uint8_t value);

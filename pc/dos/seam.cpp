@@ -4,8 +4,6 @@
 
 namespace pc {
 
-volatile uint8_t programData[kProgramDataSize];
-
 extern "C" char __stack_top[], __resident_end[], __image_end[];
 
 void ReadFar(FarPtr from, std::span<uint8_t> to) {

@@ -1,8 +1,8 @@
 // The parts of the seam that are an instruction or two on a real PC, inline (pc/pc.h
 // includes this in the DOS build): far memory, the program's own data, the ports, the
 // interrupt flag and the idle wait. Our code always runs with DS the program's own
-// segment (the start and the handler entry see to it), so the program's data is a
-// plain variable; another segment is reached through FS.
+// segment (the start and the handler entry see to it), so the program's data is DS at
+// a fixed offset; another segment is reached through FS.
 #pragma once
 
 #include <cstdint>
@@ -12,23 +12,28 @@
 
 namespace pc {
 
-// The handlers' and other copies' block: at the same offset in every copy, as every
-// copy is the same program file. Interrupt handlers change it under the code they
-// interrupt, hence volatile.
-extern volatile uint8_t programData[kProgramDataSize];
+// The handlers' and other copies' block, in the prefix, which DS addresses as the
+// program's segment. Interrupt handlers change it under the code they interrupt, hence
+// volatile.
+inline FarPtr ProgramData() { return {OwnSegment(), kProgramDataOffset}; }
 
-inline FarPtr ProgramData() {
-  return {OwnSegment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(programData))};
+namespace program_data {
+
+inline volatile uint8_t& Byte(uint16_t offset) {
+  return *reinterpret_cast<volatile uint8_t*>(uintptr_t{kProgramDataOffset} + offset);
 }
-
 // A word of the block, which is bytes: the compiler must not assume the two apart.
-typedef volatile uint16_t __attribute__((may_alias)) DataWord;
+typedef volatile uint16_t __attribute__((may_alias)) Word;
 
-inline uint8_t PeekDataByte(uint16_t offset) { return programData[offset]; }
-inline uint16_t PeekDataWord(uint16_t offset) { return *reinterpret_cast<DataWord*>(&programData[offset]); }
-inline void PokeDataByte(uint16_t offset, uint8_t value) { programData[offset] = value; }
+}  // namespace program_data
+
+inline uint8_t PeekDataByte(uint16_t offset) { return program_data::Byte(offset); }
+inline uint16_t PeekDataWord(uint16_t offset) {
+  return *reinterpret_cast<program_data::Word*>(&program_data::Byte(offset));
+}
+inline void PokeDataByte(uint16_t offset, uint8_t value) { program_data::Byte(offset) = value; }
 inline void PokeDataWord(uint16_t offset, uint16_t value) {
-  *reinterpret_cast<DataWord*>(&programData[offset]) = value;
+  *reinterpret_cast<program_data::Word*>(&program_data::Byte(offset)) = value;
 }
 
 namespace far_memory {

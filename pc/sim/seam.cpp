@@ -107,7 +107,7 @@ void ReturnToStack(FarPtr stack) {
   throw sim::StackReturned{};
 }
 
-FarPtr ProgramData() { return {Machine::Current().CodeSegment(), Dos::Image::kData}; }
+FarPtr ProgramData() { return {Machine::Current().CodeSegment(), kProgramDataOffset}; }
 uint8_t PeekDataByte(uint16_t offset) { return PeekByte(ProgramData().Plus(offset)); }
 uint16_t PeekDataWord(uint16_t offset) { return PeekWord(ProgramData().Plus(offset)); }
 void PokeDataByte(uint16_t offset, uint8_t value) { PokeByte(ProgramData().Plus(offset), value); }

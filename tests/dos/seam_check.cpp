@@ -258,6 +258,8 @@ pc::Regs Call(uint16_t ax) {
 [[gnu::noinline]] void CheckPrimitives() {
   using Kind = pc::Primitive::Kind;
   pc::FarPtr old = dos::GetVector(kFreeVector);
+  // The program data starts as DOS left the prefix: the count starts at 0 here.
+  pc::PokeDataByte(kMark, 0);
   auto counted = [](const pc::Regs& regs) {
     return markSeen == 1 && pc::PeekDataByte(kMark) == 0 && regs.ax == 6 && regs.Carry() &&
            (regs.flags & pc::kInterruptFlag);

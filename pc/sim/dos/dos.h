@@ -42,18 +42,18 @@ class Dos {
   static constexpr uint16_t kInDos = kSwappableData + 1;
 
   // A program's image as this PC's loader lays it out, the same for every program: its
-  // prefix; the entry points of its code, where its handlers are placed (16 bytes
-  // each, one place a handler, the same in every copy), then its primitives
-  // (pc::Primitive, one place for each number a program gives one); its own data; the
-  // stacks that its handlers move to from a foreign stack, a slice for each such entry
-  // that nests, and the word that tells the next slice's top (as the DOS build's
-  // handler entry keeps them, pc/dos/handler_entry.S); the transfer area; and its
-  // stack, which its start-up puts at the end of the image.
+  // prefix, whose bytes from 5Ch on are its own data once it has read its command line
+  // (pc::ProgramData); the entry points of its code, where its handlers are placed (16
+  // bytes each, one place a handler, the same in every copy), then its primitives
+  // (pc::Primitive, one place for each number a program gives one); the stacks that its
+  // handlers move to from a foreign stack, a slice for each such entry that nests, and
+  // the word that tells the next slice's top (as the DOS build's handler entry keeps
+  // them, pc/dos/handler_entry.S); the transfer area; and its stack, which its start-up
+  // puts at the end of the image.
   struct Image {
     static constexpr uint16_t kCode = 0x0100;
     static constexpr uint16_t kCodePlaces = 112;
     static constexpr uint16_t kPrimitives = 0x0800;
-    static constexpr uint16_t kData = 0x0900;
     static constexpr uint16_t kInterruptStackNext = 0x09F0;
     static constexpr uint16_t kInterruptStack = 0x0A00;
     static constexpr uint16_t kInterruptStackSlice = 0x0180;
@@ -68,8 +68,7 @@ class Dos {
     static constexpr uint16_t kFileParagraphs = kInterruptStack / 16;
   };
   static_assert(Image::kCode + Image::kCodePlaces * 16 <= Image::kPrimitives);
-  static_assert(Image::kPrimitives + pc::kPrimitivePlaces * 16 <= Image::kData);
-  static_assert(Image::kData + pc::kProgramDataSize <= Image::kInterruptStackNext);
+  static_assert(Image::kPrimitives + pc::kPrimitivePlaces * 16 <= Image::kInterruptStackNext);
   static_assert(Image::kInterruptStackTop <= Image::kTransferArea);
   static_assert(Image::kTransferArea + pc::kTransferAreaSize < Image::kStackTop);
 
