@@ -44,13 +44,14 @@ void EnterRoutine() {
 }  // namespace
 
 void StartKernel() {
+  // The kernel's data lies where DOS put the command line's file control blocks and
+  // tail, which the run has read by now: every flag, counter and word starts at zero.
+  for (uint16_t offset = 0; offset < pc::kProgramDataSize; ++offset) pc::PokeDataByte(offset, 0);
   ownPsp.Set(dos::CurrentPsp());
   dos::Version version = dos::GetVersion();
   dosVersion.Set(static_cast<uint16_t>(version.minor << 8 | version.major));
   dos::ShrinkToImage();
   for (uint8_t vector = 0; vector < kHookedVectors; ++vector) PreviousHandler(HookedVector(vector)).Set(kNotHooked);
-  for (const FarVariable<uint8_t>& counter : {biosBusy, inPopUp, dosConsoleCall, popUpPending}) counter.Set(0);
-  for (const FarVariable<uint16_t>& word : {interruptedPsp, savedPsp, envLookupMode}) word.Set(0);
 }
 
 bool InstallHooks(uint16_t hotKey, pc::Handler routine) {

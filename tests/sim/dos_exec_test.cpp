@@ -19,6 +19,7 @@ using sim::Machine;
 struct Child {
   std::string tail;
   std::string comspec;
+  std::string fileControlBlocks;  // drive and name of each, as text
   uint16_t psp = 0, parent = 0;
   uint8_t inDos = 0xFF;
 };
@@ -35,6 +36,12 @@ struct DosExecTest : testing::Test {
       int16_t length = dos::GetEnvironment("COMSPEC", comspec);
       if (length > 0) child.comspec.assign(reinterpret_cast<const char*>(comspec.data()), static_cast<size_t>(length));
       child.psp = dos::CurrentPsp();
+      for (uint16_t block : {0x5C, 0x6C}) {
+        child.fileControlBlocks += static_cast<char>('0' + pc::PeekByte({child.psp, block}));
+        for (uint16_t i = 1; i < 12; ++i)
+          child.fileControlBlocks += static_cast<char>(pc::PeekByte({child.psp, static_cast<uint16_t>(block + i)}));
+        child.fileControlBlocks += '|';
+      }
       child.parent = pc::PeekWord({child.psp, 0x16});
       pc::Regs regs;
       regs.ax = 0x3400;
@@ -120,6 +127,28 @@ TEST_F(DosExecTest, AProgramOwnsAllTheMemoryUntilItGivesSomeBack) {
     EXPECT_EQ(dos::Exec("C:\\BIN\\CHILD.COM", "x").value, 1u);
   });
   EXPECT_EQ(child.tail, "x");
+}
+
+// The first two words of the tail, as file names in the prefix's file control blocks
+// (drive 0 is the current one): the bytes are the command line's, not zeros.
+TEST_F(DosExecTest, TheFirstTwoWordsOfTheTailAreFileControlBlocks) {
+  struct Case {
+    std::string tail, blocks;
+  } cases[] = {
+      {"", "0           |0           |"},
+      {" /S", "0           |0           |"},
+      {" a:report.txt b:*.c", "1REPORT  TXT|2????????C  |"},
+      {"  ,palaver.cnf,x", "0PALAVER CNF|0           |"},
+      {" averylongname.text two", "0AVERYLONTEX|0TWO        |"},
+  };
+  for (const Case& c : cases) {
+    machine.Run([&] {
+      dos::ShrinkToImage();
+      dos::Exec("C:\\BIN\\CHILD.COM", c.tail);
+    });
+    EXPECT_EQ(child.fileControlBlocks, c.blocks) << "tail \"" << c.tail << '"';
+    child.fileControlBlocks.clear();
+  }
 }
 
 TEST_F(DosExecTest, AnUnknownProgramIsNotFound) {

@@ -7,6 +7,7 @@
 
 #include "pc/program_mark.h"
 #include "pc/sim/dos/dos.h"
+#include "pc/sim/dos/file_control_blocks.h"
 #include "pc/sim/dos/names.h"
 
 namespace sim {
@@ -128,6 +129,7 @@ uint16_t Dos::CreateProcess(uint16_t environment, std::string_view tail, Process
   mem.SetByte({psp, 0x80}, length);
   for (uint8_t i = 0; i < length; ++i) mem.SetByte({psp, static_cast<uint16_t>(0x81 + i)}, static_cast<uint8_t>(tail[i]));
   mem.SetByte({psp, static_cast<uint16_t>(0x81 + length)}, 0x0D);
+  WriteFileControlBlocks(mem, psp, tail.substr(0, length));
   return psp;
 }
 
