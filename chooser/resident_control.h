@@ -53,8 +53,8 @@ namespace layout {
 inline constexpr uint16_t kPreviousHandlers = 0x00;
 inline constexpr uint16_t kInDosFlag = kPreviousHandlers + 4 * kHookedVectors;
 inline constexpr uint16_t kCriticalErrorFlag = kInDosFlag + 4;
-inline constexpr uint16_t kPopUpEntry = kCriticalErrorFlag + 4;
-inline constexpr uint16_t kBiosBusy = kPopUpEntry + 4;
+inline constexpr uint16_t kPopUpRoutine = kCriticalErrorFlag + 4;
+inline constexpr uint16_t kBiosBusy = kPopUpRoutine + 2;
 inline constexpr uint16_t kInPopUp = kBiosBusy + 1;
 inline constexpr uint16_t kDosConsoleCall = kInPopUp + 1;
 inline constexpr uint16_t kHotKeyScan = kDosConsoleCall + 1;
@@ -82,7 +82,7 @@ inline FarVariable<pc::FarPtr> PreviousHandler(HookedVector vector) {
 }
 inline constexpr FarVariable<pc::FarPtr> inDosFlag{layout::kInDosFlag};
 inline constexpr FarVariable<pc::FarPtr> criticalErrorFlag{layout::kCriticalErrorFlag};
-inline constexpr FarVariable<pc::FarPtr> popUpEntry{layout::kPopUpEntry};
+inline constexpr FarVariable<uint16_t> popUpRoutine{layout::kPopUpRoutine};
 inline constexpr FarVariable<uint8_t> biosBusy{layout::kBiosBusy};
 inline constexpr FarVariable<uint8_t> inPopUp{layout::kInPopUp};
 inline constexpr FarVariable<uint8_t> dosConsoleCall{layout::kDosConsoleCall};

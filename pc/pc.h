@@ -100,6 +100,13 @@ FarPtr HandlerAddress(Handler handler);
 // stack is as before afterwards, also after a handler that leaves a flags word on it.
 void CallHandler(FarPtr handler, Regs& regs);
 
+// A routine of ours called near, on the stack in use and as code of the running copy:
+// no register block and no interrupt frame. Its address is an offset, the same in every
+// copy, that a resident program keeps in its own data for a handler of its to call.
+using Routine = void (*)();
+uint16_t RoutineAddress(Routine routine);
+void CallRoutine(uint16_t routine);
+
 // A handler of ours runs on a stack of the program's own. Entered on one of those it
 // stays on it; entered on a foreign stack it moves to the first free of the program's
 // handler stacks (the first for what it does at length, smaller ones for entries that
@@ -218,8 +225,8 @@ FarPtr TransferArea();
 }  // namespace pc
 
 #ifdef PV_DOS_BUILD
-// On a real PC far memory, the program's own data, the ports, the interrupt flag and
-// the idle wait are an instruction or two each, or none: inline, since a resident
-// program uses them everywhere.
+// On a real PC far memory, the program's own data, the ports, the interrupt flag, a
+// routine's near call and the idle wait are an instruction or two each, or none:
+// inline, since a resident program uses them everywhere.
 #include "pc/dos/seam_inline.h"
 #endif

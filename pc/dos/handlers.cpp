@@ -74,7 +74,6 @@ FarPtr HandlerAddress(Handler handler) {
 }
 
 FarPtr PrimitiveAddress(uint8_t place, const Primitive& primitive) {
-  using Routine = void (*)();
   constexpr Routine kRoutines[] = {
       pc_dos_primitive_ignore,           pc_dos_primitive_fail,         pc_dos_primitive_bracket,
       pc_dos_primitive_bracket_leaving_flags, pc_dos_primitive_keyboard_services, pc_dos_primitive_dos_services,
