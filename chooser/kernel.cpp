@@ -1,5 +1,6 @@
 #include "chooser/kernel.h"
 
+#include "chooser/key_buffer.h"
 #include "pc/dos.h"
 
 namespace chooser {
@@ -64,6 +65,7 @@ bool InstallHooks(uint16_t hotKey, pc::Routine routine) {
   controlSegment.Set(pc::ProgramData().segment);
   hotKeyScan.Set(static_cast<uint8_t>(hotKey));
   hotKeyShiftMask.Set(static_cast<uint8_t>(hotKey >> 8));
+  keyBufferTailAt.Set({0x40, kKeyBufferTail});
   popUpRoutine.Set(pc::RoutineAddress(routine));
   pc::FarPtr inDos = dos::InDosFlagAddress();
   inDosFlag.Set(inDos);

@@ -60,6 +60,7 @@ inline constexpr uint16_t kDosConsoleCall = kInPopUp + 1;
 inline constexpr uint16_t kHotKeyScan = kDosConsoleCall + 1;
 inline constexpr uint16_t kHotKeyShiftMask = kHotKeyScan + 1;
 inline constexpr uint16_t kPopUpPending = kHotKeyShiftMask + 1;
+inline constexpr uint16_t kKeyBufferTailAt = kPopUpPending + 1;
 
 // The kernel's words.
 inline constexpr uint16_t kOwnPsp = 0x40;
@@ -73,7 +74,7 @@ inline constexpr uint16_t kSavedBreakHandlers = kControlSegment + 2;
 inline constexpr uint16_t kBreakHandlers = kSavedBreakHandlers + 4 * kBreakVectors;
 inline constexpr uint16_t kEnd = kBreakHandlers + 4 * kBreakVectors;
 
-static_assert(kPopUpPending < kOwnPsp);
+static_assert(kKeyBufferTailAt + 4 <= kOwnPsp);
 
 }  // namespace layout
 
@@ -89,6 +90,9 @@ inline constexpr FarVariable<uint8_t> dosConsoleCall{layout::kDosConsoleCall};
 inline constexpr FarVariable<uint8_t> hotKeyScan{layout::kHotKeyScan};
 inline constexpr FarVariable<uint8_t> hotKeyShiftMask{layout::kHotKeyShiftMask};
 inline constexpr FarVariable<uint8_t> popUpPending{layout::kPopUpPending};
+// The far address of the BIOS's keyboard buffer tail, the word the keyboard's primitive
+// watches.
+inline constexpr FarVariable<pc::FarPtr> keyBufferTailAt{layout::kKeyBufferTailAt};
 
 inline constexpr FarVariable<uint16_t> ownPsp{layout::kOwnPsp};
 // Major version in the low byte, minor in the high byte, as function 30h gives them.

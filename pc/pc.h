@@ -122,7 +122,8 @@ void CallRoutine(uint16_t routine);
 // run a handler of ours, `act`, and only after the service they surround has returned,
 // so no service below a handler of ours can leave it behind. Each works with places in
 // the program's own data (offsets in ProgramData()): `previous`, the far address of the
-// handler it calls or passes on to; `mark`, the byte it counts in, flags with or tests.
+// handler it calls or passes on to; `mark`, the byte it counts in, flags with or tests,
+// or the far address of the word it watches.
 struct Primitive {
   enum Kind : uint8_t {
     // Returns at once (IRET): an interrupt ignored, as Ctrl-C's (23h) or Ctrl+Break's (1Bh).
@@ -150,19 +151,24 @@ struct Primitive {
     // The previous handler called as an interrupt, then `act` (as this interrupt's
     // handler) when the byte `mark` is not 0; else back to the interrupted code (IRET).
     kThenWhenSet,
-    // The same, when the previous handler's call changed the word at `watched`.
+    // The same, when the previous handler's call changed the word whose far address
+    // `mark` holds.
     kThenWhenChanged,
   };
   Kind kind = kIgnore;
   uint16_t previous = 0;
   uint16_t mark = 0;
   Handler act = nullptr;
-  FarPtr watched{};
 };
 // The far address of a primitive: the value to put in a vector. The program numbers its
 // primitives (`place`, below kPrimitivePlaces) alike in every copy, so that a primitive
-// lies at the same offset in each, as a handler does.
+// lies at the same offset in each, as a handler does. The DOS build gives each program
+// as many places as it names (PRIMITIVE_PLACES), where they cost memory it keeps.
+#ifdef PRIMITIVE_PLACES
+inline constexpr uint8_t kPrimitivePlaces = PRIMITIVE_PLACES;
+#else
 inline constexpr uint8_t kPrimitivePlaces = 16;
+#endif
 FarPtr PrimitiveAddress(uint8_t place, const Primitive& primitive);
 
 // The stack, SS:SP, is machine state. A handler must return on the stack it was
