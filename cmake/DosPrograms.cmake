@@ -153,14 +153,16 @@ pv_dos_program(NAME PVSETUP STACK 8192
 # TALKKEY keeps what its handlers and its bar need; its command-line run, the banner's
 # check, the search for a resident copy and its removal stay behind, and so does the
 # stack they run on. Its handlers' first slice holds the pop-up: the deepest use seen
-# (bench/dos-figures, in DOSBox and on FreeDOS: 508 bytes, at the prompt, during a file
+# (bench/dos-figures, in DOSBox and on FreeDOS: 382 bytes, at the prompt, during a file
 # copy, with a key held down or Ctrl+Break at the bar), and 256 bytes for the BIOS's and
-# other resident programs' handlers that run below it; the second a key's handler that
-# comes while the pop-up waits in DOS on a foreign stack (78 bytes seen), which runs with
-# interrupts disabled and calls nothing. What it keeps is memory the board host goes
-# without: the link fails past 384 paragraphs (6,144 bytes). Its primitives are its
-# eleven hooks and its three answers to Ctrl+Break, Ctrl-C and critical errors.
-pv_dos_program(NAME TALKKEY STACK 2048 STACK_LEFT_BEHIND RESIDENT_PARAGRAPHS 384 HANDLER_STACKS 768 192 2
+# other resident programs' handlers that run below it, rounded up to 640; the second a
+# key's handler that comes while the pop-up waits in DOS on a foreign stack (78 bytes
+# seen), which runs with interrupts disabled and calls nothing. What it keeps is memory
+# the board host goes without: 344 paragraphs (5,504 bytes), and the link fails past 352
+# (5,632 bytes, 5.5 KB), close enough above it that a change which makes it grow is seen
+# as it comes. Its primitives are its eleven hooks and its three answers to Ctrl+Break,
+# Ctrl-C and critical errors.
+pv_dos_program(NAME TALKKEY STACK 2048 STACK_LEFT_BEHIND RESIDENT_PARAGRAPHS 352 HANDLER_STACKS 640 192 2
   PRIMITIVE_PLACES 14
   RESIDENT chooser/handlers.cpp chooser/pop_up.cpp chooser/key_buffer.cpp
   SHARED ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} chooser/kernel.cpp chooser/hooks.cpp chooser/environment.cpp
