@@ -4,7 +4,6 @@
 // decision it asks for (handlers.h).
 #include "chooser/handlers.h"
 #include "chooser/kernel.h"
-#include "chooser/key_buffer.h"
 
 namespace chooser {
 namespace {
@@ -15,7 +14,7 @@ constexpr uint16_t Previous(HookedVector vector) { return static_cast<uint16_t>(
 
 constexpr pc::Primitive kHooks[kHookedVectors] = {
     {Kind::kThenWhenSet, Previous(kTimer), layout::kPopUpPending, TimerTick},
-    {Kind::kThenWhenChanged, Previous(kKeyboard), 0, HotKeyDetection, {0x40, kKeyBufferTail}},
+    {Kind::kThenWhenChanged, Previous(kKeyboard), layout::kKeyBufferTailAt, HotKeyDetection},
     {Kind::kBracket, Previous(kVideo), layout::kBiosBusy},
     {Kind::kBracket, Previous(kDisk), layout::kBiosBusy},
     {Kind::kBracket, Previous(kSerial), layout::kBiosBusy},
@@ -29,6 +28,7 @@ constexpr pc::Primitive kHooks[kHookedVectors] = {
 
 // Ctrl+Break and Ctrl-C ignored, a critical error failed; numbered after the hooks.
 constexpr pc::Primitive kBreakHandlers[kBreakVectors] = {{Kind::kIgnore}, {Kind::kIgnore}, {Kind::kFail}};
+static_assert(int{kHookedVectors} + kBreakVectors <= pc::kPrimitivePlaces, "a primitive with no place of its own");
 
 }  // namespace
 

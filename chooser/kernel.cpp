@@ -1,5 +1,6 @@
 #include "chooser/kernel.h"
 
+#include "chooser/key_buffer.h"
 #include "pc/dos.h"
 
 namespace chooser {
@@ -30,15 +31,20 @@ void GiveBackBreakVectors() {
 }
 
 // The pop-up's steps as this copy's process: the interrupted program's process and
-// disk transfer address noted, DOS's current process made this copy's, and the routine.
-void EnterRoutine() {
+// disk transfer address noted, DOS's current process made this copy's, the routine, and
+// the interrupted program's given back.
+void RunRoutine() {
   if (savedPsp.Get() == 0) {
     savedDta.Set(dos::GetDiskTransferAddress());
     savedPsp.Set(dos::GetProcess());
     dos::SetProcess(ownPsp.Get());
   }
-  pc::Regs regs;
-  pc::CallHandler(popUpEntry.Get(), regs);
+  pc::CallRoutine(popUpRoutine.Get());
+  if (uint16_t psp = savedPsp.Get()) {
+    dos::SetProcess(psp);
+    savedPsp.Set(0);
+    dos::SetDiskTransferAddress(savedDta.Get());
+  }
 }
 
 }  // namespace
@@ -54,12 +60,13 @@ void StartKernel() {
   for (uint8_t vector = 0; vector < kHookedVectors; ++vector) PreviousHandler(HookedVector(vector)).Set(kNotHooked);
 }
 
-bool InstallHooks(uint16_t hotKey, pc::Handler routine) {
+bool InstallHooks(uint16_t hotKey, pc::Routine routine) {
   if (!(PreviousHandler(kDos).Get() == kNotHooked)) return false;
   controlSegment.Set(pc::ProgramData().segment);
   hotKeyScan.Set(static_cast<uint8_t>(hotKey));
   hotKeyShiftMask.Set(static_cast<uint8_t>(hotKey >> 8));
-  popUpEntry.Set(pc::HandlerAddress(routine));
+  keyBufferTailAt.Set({0x40, kKeyBufferTail});
+  popUpRoutine.Set(pc::RoutineAddress(routine));
   pc::FarPtr inDos = dos::InDosFlagAddress();
   inDosFlag.Set(inDos);
   criticalErrorFlag.Set(dos::CriticalErrorFlagAddress(inDos));
@@ -99,7 +106,7 @@ void PopUp() {
   if (interruptedPsp.Get() != 0) {
     TakeBreakVectors();
     interruptedPsp.Set(dos::GetProcess());
-    EnterRoutine();
+    RunRoutine();
     GiveBackBreakVectors();
   }
   // No request outlives the pop-up: a hot key meanwhile was the bar's.
@@ -107,15 +114,6 @@ void PopUp() {
   popUpPending.Set(0);
   inPopUp.Set(0);
   pc::EnableInterrupts();
-}
-
-pc::HandlerEnd ReturnFromPopUp() {
-  if (uint16_t psp = savedPsp.Get()) {
-    dos::SetProcess(psp);
-    savedPsp.Set(0);
-    dos::SetDiskTransferAddress(savedDta.Get());
-  }
-  return pc::kReturnFromInterrupt;
 }
 
 }  // namespace chooser

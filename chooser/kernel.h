@@ -31,10 +31,9 @@ inline constexpr HookedVector kHookingOrder[kHookedVectors] = {
 // pop-up runs.
 pc::FarPtr BreakHandlerAddress(BreakVector vector);
 
-// Prepares ResidentControl and hooks the eleven interrupts, with `routine` as the
-// pop-up's entry: a handler that ends with `return ReturnFromPopUp();`. Does nothing
-// (false) when this copy has already hooked DOS.
-bool InstallHooks(uint16_t hotKey, pc::Handler routine);
+// Prepares ResidentControl and hooks the eleven interrupts, with `routine` as what
+// a pop-up runs. Does nothing (false) when this copy has already hooked DOS.
+bool InstallHooks(uint16_t hotKey, pc::Routine routine);
 
 // Inverts the first two bytes of a banner text in memory: the mark of a resident copy,
 // put on and taken off.
@@ -50,10 +49,8 @@ bool DosLetsUsIn();
 
 // Entered from the timer's and the idle interrupt's handlers, on the program's own
 // stack, once a request meets a safe moment: runs the pop-up's routine as this copy's
-// process and comes back.
+// process, gives back the interrupted program's process and disk transfer address, and
+// comes back.
 void PopUp();
-// The last step of the pop-up's routine: gives back the interrupted program's process
-// and disk transfer address.
-pc::HandlerEnd ReturnFromPopUp();
 
 }  // namespace chooser

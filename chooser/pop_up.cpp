@@ -3,7 +3,6 @@
 #include "chooser/chooser_settings.h"
 #include "chooser/environment.h"
 #include "chooser/key_buffer.h"
-#include "chooser/kernel.h"
 #include "console/clock.h"
 #include "console/key_code.h"
 #include "console/keyboard.h"
@@ -97,11 +96,6 @@ Outcome ChooseOnTheBar(int32_t start) {
 [[gnu::noinline]] bool HostTakesItsOwnKey() { return ReadEnvironmentVariable("INPCB") == "Y"; }
 
 }  // namespace
-
-pc::HandlerEnd ChooserRoutine(pc::Regs&) {
-  RunChooser();
-  return ReturnFromPopUp();
-}
 
 void RunChooser() {
   auto start = static_cast<int32_t>(console::ClockSeconds());

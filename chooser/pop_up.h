@@ -9,10 +9,8 @@
 
 namespace chooser {
 
-// The pop-up's entry, registered with the kernel: runs the chooser and returns to the
-// interrupted program.
-pc::HandlerEnd ChooserRoutine(pc::Regs& regs);
-
+// The pop-up's routine, registered with the kernel: the bar, the choice and what
+// follows it.
 void RunChooser();
 
 // The chat request at 0040:00F2 to 0040:00F9 that the chat program reads: the flag

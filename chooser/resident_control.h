@@ -53,13 +53,14 @@ namespace layout {
 inline constexpr uint16_t kPreviousHandlers = 0x00;
 inline constexpr uint16_t kInDosFlag = kPreviousHandlers + 4 * kHookedVectors;
 inline constexpr uint16_t kCriticalErrorFlag = kInDosFlag + 4;
-inline constexpr uint16_t kPopUpEntry = kCriticalErrorFlag + 4;
-inline constexpr uint16_t kBiosBusy = kPopUpEntry + 4;
+inline constexpr uint16_t kPopUpRoutine = kCriticalErrorFlag + 4;
+inline constexpr uint16_t kBiosBusy = kPopUpRoutine + 2;
 inline constexpr uint16_t kInPopUp = kBiosBusy + 1;
 inline constexpr uint16_t kDosConsoleCall = kInPopUp + 1;
 inline constexpr uint16_t kHotKeyScan = kDosConsoleCall + 1;
 inline constexpr uint16_t kHotKeyShiftMask = kHotKeyScan + 1;
 inline constexpr uint16_t kPopUpPending = kHotKeyShiftMask + 1;
+inline constexpr uint16_t kKeyBufferTailAt = kPopUpPending + 1;
 
 // The kernel's words.
 inline constexpr uint16_t kOwnPsp = 0x40;
@@ -73,7 +74,7 @@ inline constexpr uint16_t kSavedBreakHandlers = kControlSegment + 2;
 inline constexpr uint16_t kBreakHandlers = kSavedBreakHandlers + 4 * kBreakVectors;
 inline constexpr uint16_t kEnd = kBreakHandlers + 4 * kBreakVectors;
 
-static_assert(kPopUpPending < kOwnPsp);
+static_assert(kKeyBufferTailAt + 4 <= kOwnPsp);
 
 }  // namespace layout
 
@@ -82,13 +83,16 @@ inline FarVariable<pc::FarPtr> PreviousHandler(HookedVector vector) {
 }
 inline constexpr FarVariable<pc::FarPtr> inDosFlag{layout::kInDosFlag};
 inline constexpr FarVariable<pc::FarPtr> criticalErrorFlag{layout::kCriticalErrorFlag};
-inline constexpr FarVariable<pc::FarPtr> popUpEntry{layout::kPopUpEntry};
+inline constexpr FarVariable<uint16_t> popUpRoutine{layout::kPopUpRoutine};
 inline constexpr FarVariable<uint8_t> biosBusy{layout::kBiosBusy};
 inline constexpr FarVariable<uint8_t> inPopUp{layout::kInPopUp};
 inline constexpr FarVariable<uint8_t> dosConsoleCall{layout::kDosConsoleCall};
 inline constexpr FarVariable<uint8_t> hotKeyScan{layout::kHotKeyScan};
 inline constexpr FarVariable<uint8_t> hotKeyShiftMask{layout::kHotKeyShiftMask};
 inline constexpr FarVariable<uint8_t> popUpPending{layout::kPopUpPending};
+// The far address of the BIOS's keyboard buffer tail, the word the keyboard's primitive
+// watches.
+inline constexpr FarVariable<pc::FarPtr> keyBufferTailAt{layout::kKeyBufferTailAt};
 
 inline constexpr FarVariable<uint16_t> ownPsp{layout::kOwnPsp};
 // Major version in the low byte, minor in the high byte, as function 30h gives them.

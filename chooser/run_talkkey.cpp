@@ -81,7 +81,7 @@ void RunTalkKey() {
   chatItemLabel.Set(bannerText.Get(kChatItemLabelLength));
   saveBlock.Set(static_cast<uint16_t>(block.value));
   ChooseScreen();
-  InstallHooks(kHotKey, ChooserRoutine);
+  InstallHooks(kHotKey, RunChooser);
   StayResident(bannerText.Here());
 }
 

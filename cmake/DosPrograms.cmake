@@ -60,11 +60,13 @@ endfunction()
 
 # pv_dos_program(NAME name STACK bytes [HANDLER_STACKS first nested levels] SOURCES sources...)
 # pv_dos_program(NAME name STACK bytes [STACK_LEFT_BEHIND] [HANDLER_STACKS first nested levels]
-#                [RESIDENT_PARAGRAPHS most] RESIDENT sources... SHARED sources... INSTALLING sources...)
+#                [PRIMITIVE_PLACES places] [RESIDENT_PARAGRAPHS most]
+#                RESIDENT sources... SHARED sources... INSTALLING sources...)
 # Links ${PV_DOS_DIR}/<name>.COM, with `bytes` of stack for the program's run, and the
 # stacks its handlers move to from foreign stacks: a first slice of `first` bytes and
 # `levels` - 1 slices of `nested` bytes for those entries that nest (768 bytes, three
-# levels, unless the program names its own).
+# levels, unless the program names its own). Its primitives' records have `places`
+# places (pc::kPrimitivePlaces; 16 unless the program names its own).
 #
 # A resident program names the sources whose code runs in its interrupt handlers
 # (RESIDENT), those whose code it shares with its installing run (SHARED), and those
@@ -74,19 +76,23 @@ endfunction()
 # INSTALLING code, and when what it keeps (31h) passes `most` paragraphs. Its stack stays resident with it, for its handlers' use, unless
 # STACK_LEFT_BEHIND makes it the installing run's alone, at the end of the image.
 function(pv_dos_program)
-  cmake_parse_arguments(PROGRAM "STACK_LEFT_BEHIND" "NAME;STACK;RESIDENT_PARAGRAPHS"
+  cmake_parse_arguments(PROGRAM "STACK_LEFT_BEHIND" "NAME;STACK;RESIDENT_PARAGRAPHS;PRIMITIVE_PLACES"
     "SOURCES;RESIDENT;SHARED;INSTALLING;HANDLER_STACKS" ${ARGN})
   if(NOT PROGRAM_RESIDENT_PARAGRAPHS)
     set(PROGRAM_RESIDENT_PARAGRAPHS 4096)
   endif()
   set(PV_DOS_RESIDENT_PARAGRAPHS ${PROGRAM_RESIDENT_PARAGRAPHS})
+  if(NOT PROGRAM_PRIMITIVE_PLACES)
+    set(PROGRAM_PRIMITIVE_PLACES 16)
+  endif()
   if(NOT PROGRAM_HANDLER_STACKS)
     set(PROGRAM_HANDLER_STACKS 768 768 3)
   endif()
   list(GET PROGRAM_HANDLER_STACKS 0 first)
   list(GET PROGRAM_HANDLER_STACKS 1 nested)
   list(GET PROGRAM_HANDLER_STACKS 2 levels)
-  set(PV_DOS_DEFINES -DHANDLER_STACK_FIRST=${first} -DHANDLER_STACK_NESTED=${nested} -DHANDLER_STACK_LEVELS=${levels})
+  set(PV_DOS_DEFINES -DHANDLER_STACK_FIRST=${first} -DHANDLER_STACK_NESTED=${nested} -DHANDLER_STACK_LEVELS=${levels}
+    -DPRIMITIVE_PLACES=${PROGRAM_PRIMITIVE_PLACES})
   string(TOLOWER ${PROGRAM_NAME} group)
   set(base ${PV_DOS_DIR}/${group})
   set(program ${PV_DOS_DIR}/${PROGRAM_NAME}.COM)
@@ -147,13 +153,17 @@ pv_dos_program(NAME PVSETUP STACK 8192
 # TALKKEY keeps what its handlers and its bar need; its command-line run, the banner's
 # check, the search for a resident copy and its removal stay behind, and so does the
 # stack they run on. Its handlers' first slice holds the pop-up: the deepest use seen
-# (bench/dos-figures, in DOSBox and on FreeDOS: 508 bytes, at the prompt, during a file
+# (bench/dos-figures, in DOSBox and on FreeDOS: 382 bytes, at the prompt, during a file
 # copy, with a key held down or Ctrl+Break at the bar), and 256 bytes for the BIOS's and
-# other resident programs' handlers that run below it; the second a key's handler that
-# comes while the pop-up waits in DOS on a foreign stack (78 bytes seen), which runs with
-# interrupts disabled and calls nothing. What it keeps is memory the board host goes
-# without: the link fails past 384 paragraphs (6,144 bytes).
-pv_dos_program(NAME TALKKEY STACK 2048 STACK_LEFT_BEHIND RESIDENT_PARAGRAPHS 384 HANDLER_STACKS 768 192 2
+# other resident programs' handlers that run below it, rounded up to 640; the second a
+# key's handler that comes while the pop-up waits in DOS on a foreign stack (78 bytes
+# seen), which runs with interrupts disabled and calls nothing. What it keeps is memory
+# the board host goes without: 344 paragraphs (5,504 bytes), and the link fails past 352
+# (5,632 bytes, 5.5 KB), close enough above it that a change which makes it grow is seen
+# as it comes. Its primitives are its eleven hooks and its three answers to Ctrl+Break,
+# Ctrl-C and critical errors.
+pv_dos_program(NAME TALKKEY STACK 2048 STACK_LEFT_BEHIND RESIDENT_PARAGRAPHS 352 HANDLER_STACKS 640 192 2
+  PRIMITIVE_PLACES 14
   RESIDENT chooser/handlers.cpp chooser/pop_up.cpp chooser/key_buffer.cpp
   SHARED ${PV_DOS_SERVICES} ${PV_CONSOLE_SOURCES} chooser/kernel.cpp chooser/hooks.cpp chooser/environment.cpp
     chooser/chooser_settings.cpp

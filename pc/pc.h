@@ -100,6 +100,13 @@ FarPtr HandlerAddress(Handler handler);
 // stack is as before afterwards, also after a handler that leaves a flags word on it.
 void CallHandler(FarPtr handler, Regs& regs);
 
+// A routine of ours called near, on the stack in use and as code of the running copy:
+// no register block and no interrupt frame. Its address is an offset, the same in every
+// copy, that a resident program keeps in its own data for a handler of its to call.
+using Routine = void (*)();
+uint16_t RoutineAddress(Routine routine);
+void CallRoutine(uint16_t routine);
+
 // A handler of ours runs on a stack of the program's own. Entered on one of those it
 // stays on it; entered on a foreign stack it moves to the first free of the program's
 // handler stacks (the first for what it does at length, smaller ones for entries that
@@ -115,7 +122,8 @@ void CallHandler(FarPtr handler, Regs& regs);
 // run a handler of ours, `act`, and only after the service they surround has returned,
 // so no service below a handler of ours can leave it behind. Each works with places in
 // the program's own data (offsets in ProgramData()): `previous`, the far address of the
-// handler it calls or passes on to; `mark`, the byte it counts in, flags with or tests.
+// handler it calls or passes on to; `mark`, the byte it counts in, flags with or tests,
+// or the far address of the word it watches.
 struct Primitive {
   enum Kind : uint8_t {
     // Returns at once (IRET): an interrupt ignored, as Ctrl-C's (23h) or Ctrl+Break's (1Bh).
@@ -143,19 +151,24 @@ struct Primitive {
     // The previous handler called as an interrupt, then `act` (as this interrupt's
     // handler) when the byte `mark` is not 0; else back to the interrupted code (IRET).
     kThenWhenSet,
-    // The same, when the previous handler's call changed the word at `watched`.
+    // The same, when the previous handler's call changed the word whose far address
+    // `mark` holds.
     kThenWhenChanged,
   };
   Kind kind = kIgnore;
   uint16_t previous = 0;
   uint16_t mark = 0;
   Handler act = nullptr;
-  FarPtr watched{};
 };
 // The far address of a primitive: the value to put in a vector. The program numbers its
 // primitives (`place`, below kPrimitivePlaces) alike in every copy, so that a primitive
-// lies at the same offset in each, as a handler does.
+// lies at the same offset in each, as a handler does. The DOS build gives each program
+// as many places as it names (PRIMITIVE_PLACES), where they cost memory it keeps.
+#ifdef PRIMITIVE_PLACES
+inline constexpr uint8_t kPrimitivePlaces = PRIMITIVE_PLACES;
+#else
 inline constexpr uint8_t kPrimitivePlaces = 16;
+#endif
 FarPtr PrimitiveAddress(uint8_t place, const Primitive& primitive);
 
 // The stack, SS:SP, is machine state. A handler must return on the stack it was
@@ -218,8 +231,8 @@ FarPtr TransferArea();
 }  // namespace pc
 
 #ifdef PV_DOS_BUILD
-// On a real PC far memory, the program's own data, the ports, the interrupt flag and
-// the idle wait are an instruction or two each, or none: inline, since a resident
-// program uses them everywhere.
+// On a real PC far memory, the program's own data, the ports, the interrupt flag, a
+// routine's near call and the idle wait are an instruction or two each, or none:
+// inline, since a resident program uses them everywhere.
 #include "pc/dos/seam_inline.h"
 #endif

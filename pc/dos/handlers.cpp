@@ -44,9 +44,8 @@ struct [[gnu::packed]] PrimitiveRecord {
   uint8_t call;
   uint16_t to;  // from the end of the call
   uint16_t previous, mark, act;
-  uint16_t watchedOffset, watchedSegment;
 };
-static_assert(sizeof(PrimitiveRecord) == 13, "a record as primitives.S reads it");
+static_assert(sizeof(PrimitiveRecord) == 9, "a record as primitives.S reads it");
 extern PrimitiveRecord pc_dos_primitives[pc::kPrimitivePlaces];
 }
 
@@ -74,7 +73,6 @@ FarPtr HandlerAddress(Handler handler) {
 }
 
 FarPtr PrimitiveAddress(uint8_t place, const Primitive& primitive) {
-  using Routine = void (*)();
   constexpr Routine kRoutines[] = {
       pc_dos_primitive_ignore,           pc_dos_primitive_fail,         pc_dos_primitive_bracket,
       pc_dos_primitive_bracket_leaving_flags, pc_dos_primitive_keyboard_services, pc_dos_primitive_dos_services,
@@ -89,9 +87,7 @@ FarPtr PrimitiveAddress(uint8_t place, const Primitive& primitive) {
             static_cast<uint16_t>(routine - (at + kCallBytes)),
             static_cast<uint16_t>(data + primitive.previous),
             static_cast<uint16_t>(data + primitive.mark),
-            primitive.act ? HandlerAddress(primitive.act).offset : uint16_t{0},
-            primitive.watched.offset,
-            primitive.watched.segment};
+            primitive.act ? HandlerAddress(primitive.act).offset : uint16_t{0}};
   return {OwnSegment(), at};
 }
 

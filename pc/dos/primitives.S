@@ -13,11 +13,9 @@
 # before the call or jump that reads it: an interrupt in between would write it anew.
 
 #define PREVIOUS 0  /* the far address of the handler called or passed on to */
-#define MARK 2      /* the byte counted in, flagged with or tested */
+#define MARK 2      /* the byte counted in, flagged with or tested; the word watched's far address */
 #define ACT 4       /* the act: its entry, the call of pc_dos_handler_entry */
-#define WATCHED 6   /* a far address */
-#define RECORD_BYTES 13
-#define PLACES 16   /* pc::kPrimitivePlaces */
+#define RECORD_BYTES 9
 #define INTERRUPT_FLAG 0x0200
 
 /* BX: the record, whose offset lies `depth` bytes above SP. */
@@ -204,7 +202,8 @@ pc_dos_primitive_then_when_changed:
     pushw %bx
     RECORD 4
     call set_target
-    lesw %cs:WATCHED(%bx), %bx
+    movw %cs:MARK(%bx), %bx
+    lesw %cs:(%bx), %bx
     pushw %es:(%bx)
     # Stack: the word as it was, BX, ES, the record.
     movw %sp, %bx
@@ -215,7 +214,8 @@ pc_dos_primitive_then_when_changed:
     pushw %es
     pushw %bx
     RECORD 10
-    lesw %cs:WATCHED(%bx), %bx
+    movw %cs:MARK(%bx), %bx
+    lesw %cs:(%bx), %bx
     movw %es:(%bx), %bx
     pushw %bp
     movw %sp, %bp
@@ -278,7 +278,7 @@ set_target:
     .section .bss.pc_dos_primitives, "aw", @nobits
     .globl pc_dos_primitives
 pc_dos_primitives:
-    .space RECORD_BYTES * PLACES
+    .space RECORD_BYTES * PRIMITIVE_PLACES
 target:
     .space 4
 act_target:

@@ -1,8 +1,8 @@
 // The parts of the seam that are an instruction or two on a real PC, inline (pc/pc.h
 // includes this in the DOS build): far memory, the program's own data, the ports, the
-// interrupt flag and the idle wait. Our code always runs with DS the program's own
-// segment (the start and the handler entry see to it), so the program's data is DS at
-// a fixed offset; another segment is reached through FS.
+// interrupt flag, the near call of a routine and the idle wait. Our code always runs
+// with DS the program's own segment (the start and the handler entry see to it), so the
+// program's data is DS at a fixed offset; another segment is reached through FS.
 #pragma once
 
 #include <cstdint>
@@ -86,6 +86,10 @@ inline void OutPort(uint16_t port, uint8_t value) { asm volatile("outb %0, %1" :
 
 inline void DisableInterrupts() { asm volatile("cli" : : : "memory"); }
 inline void EnableInterrupts() { asm volatile("sti" : : : "memory"); }
+
+// A routine's address is its offset in the program's one segment.
+inline uint16_t RoutineAddress(Routine routine) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(routine)); }
+inline void CallRoutine(uint16_t routine) { reinterpret_cast<Routine>(uintptr_t{routine})(); }
 
 // A real PC goes on by itself: there is nothing to wait for.
 inline void idle() {}

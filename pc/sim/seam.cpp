@@ -61,10 +61,23 @@ void EnableInterrupts() { Machine::Current().EnableInterrupts(); }
 
 FarPtr HandlerAddress(Handler handler) {
   Machine& machine = Machine::Current();
-  FarPtr at = machine.dos().HandlerPlace(handler);
+  FarPtr at = machine.dos().CodePlace(handler);
   machine.PlaceProgramCode(at, sim::EnterHandler(handler), at.segment);
   return at;
 }
+
+uint16_t RoutineAddress(Routine routine) {
+  Machine& machine = Machine::Current();
+  FarPtr at = machine.dos().CodePlace(routine);
+  // Its end is a near return, whatever the end says.
+  machine.PlaceProgramCode(at, [routine](Regs&) {
+    routine();
+    return kReturnFromInterrupt;
+  }, at.segment);
+  return at.offset;
+}
+
+void CallRoutine(uint16_t routine) { Machine::Current().CallNear(routine); }
 
 FarPtr PrimitiveAddress(uint8_t place, const Primitive& primitive) {
   Machine& machine = Machine::Current();

@@ -11,12 +11,11 @@ KernelFixture::KernelFixture() { current_ = this; }
 
 KernelFixture::~KernelFixture() { current_ = nullptr; }
 
-pc::HandlerEnd KernelFixture::Routine(pc::Regs&) {
+void KernelFixture::Routine() {
   KernelFixture& fixture = *current_;
   fixture.popUps.push_back({pc::StackPointer(), dos::GetProcess(), chooser::ownPsp.Get(), dos::GetDiskTransferAddress(),
                             fixture.machine.Ticks(), fixture.machine.InterruptsEnabled()});
   if (fixture.duringPopUp) fixture.duringPopUp();
-  return chooser::ReturnFromPopUp();
 }
 
 void KernelFixture::InstallResident() {
@@ -31,7 +30,7 @@ void KernelFixture::InstallResident() {
   });
 }
 
-void StartAndHook(pc::Handler routine) {
+void StartAndHook(pc::Routine routine) {
   chooser::StartKernel();
   chooser::InstallHooks(chooser::kHotKey, routine);
 }

@@ -44,14 +44,14 @@ class KernelFixture {
   std::function<void()> duringPopUp;
 
  private:
-  static pc::HandlerEnd Routine(pc::Regs& regs);
+  static void Routine();
   static KernelFixture* current_;
   uint16_t residentPsp_ = 0;
 };
 
 // The kernel's program start and hooks, as a program that has not gone resident: it
 // returns with the hooks in place.
-void StartAndHook(pc::Handler routine);
+void StartAndHook(pc::Routine routine);
 // Puts back the vectors that StartAndHook hooked.
 void Unhook();
 

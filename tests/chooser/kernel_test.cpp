@@ -226,10 +226,7 @@ TEST(KernelHooked, ACopyThatHasHookedButIsNotResidentDoesNotPopUp) {
   fixture.script.Tap(Key::kF10).Type("a").Wait(20).Type("b");
   uint16_t first = 0, second = 0;
   fixture.machine.Run([&] {
-    test::StartAndHook([](pc::Regs&) {
-      ++*runs;
-      return chooser::ReturnFromPopUp();
-    });
+    test::StartAndHook([] { ++*runs; });
     first = ReadKeyThroughBios(0x00);
     second = ReadKeyThroughBios(0x00);
     test::Unhook();
@@ -267,7 +264,7 @@ TEST_F(KernelTest, TheAbsoluteDiskServicesReturnWithTheCallersFlagsOnItsStack) {
   }
 }
 
-pc::HandlerEnd NoRoutine(pc::Regs&) { return chooser::ReturnFromPopUp(); }
+void NoRoutine() {}
 
 TEST(KernelHooked, HookingASecondTimeInTheSameCopyDoesNothing) {
   KernelFixture fixture;

@@ -192,8 +192,8 @@ bool EachEntryOnASliceOfItsOwn() {
 
 // The primitives, each on the free vector before a handler of ours that stands for the
 // service; their places in the program data (the previous handler, the byte counted
-// or flagged, the word watched) after the kept stacks.
-constexpr uint16_t kPrevious = 32, kMark = 36, kWatched = 38;
+// or flagged, the word watched and its far address) after the kept stacks.
+constexpr uint16_t kPrevious = 32, kMark = 36, kWatched = 38, kWatchedAt = 40;
 uint8_t markSeen = 0;
 int acts = 0, statusAsked = 0, idleRaised = 0;
 
@@ -285,9 +285,11 @@ pc::Regs Call(uint16_t ax) {
 
   acts = 0;
   pc::FarPtr watched = pc::ProgramData().Plus(kWatched);
-  Install(4, {Kind::kThenWhenChanged, kPrevious, 0, Act, watched}, ChangeTheWord);
+  pc::PokeDataWord(kWatchedAt, watched.offset);
+  pc::PokeDataWord(kWatchedAt + 2, watched.segment);
+  Install(4, {Kind::kThenWhenChanged, kPrevious, kWatchedAt, Act}, ChangeTheWord);
   Call(0);
-  Install(4, {Kind::kThenWhenChanged, kPrevious, 0, Act, watched}, Service);
+  Install(4, {Kind::kThenWhenChanged, kPrevious, kWatchedAt, Act}, Service);
   Call(0);
   Check(acts == 1, "after the service, the act when the service changed the word watched");
 

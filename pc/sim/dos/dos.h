@@ -114,12 +114,14 @@ class Dos {
   uint16_t CurrentPsp() const { return currentPsp_; }
   // Where a primary shell's prefix keeps its environment's segment under this version.
   uint16_t ShellEnvironmentOffset() const;
-  // Where the handler's code lies in the current program's image: one place for each
-  // handler, the same in every copy.
-  pc::FarPtr HandlerPlace(pc::Handler handler);
+  // Where a handler's or a routine's code lies in the current program's image: one
+  // place for each, the same in every copy.
+  pc::FarPtr CodePlace(pc::Handler handler) { return CodePlace(reinterpret_cast<uintptr_t>(handler)); }
+  pc::FarPtr CodePlace(pc::Routine routine) { return CodePlace(reinterpret_cast<uintptr_t>(routine)); }
   Arena& arena() { return arena_; }
 
  private:
+  pc::FarPtr CodePlace(uintptr_t entry);
   void Handle(pc::Regs& r);
   void Serve(pc::Regs& r);
   bool HandleConsole(pc::Regs& r);

@@ -44,14 +44,15 @@ void Dos::InstallProgram(std::string_view path, Program program) {
   files_.programs().Install(files_.drive().WholePath(path), std::move(program));
 }
 
-pc::FarPtr Dos::HandlerPlace(pc::Handler handler) {
-  // One place for each handler, in the order they are first asked for: every copy of a
-  // program has its handlers at the same offsets, as the copies of one program file do.
-  static std::vector<pc::Handler> places;
-  auto known = std::find(places.begin(), places.end(), handler);
+pc::FarPtr Dos::CodePlace(uintptr_t entry) {
+  // One place for each handler or routine, in the order they are first asked for: every
+  // copy of a program has its code at the same offsets, as the copies of one program
+  // file do.
+  static std::vector<uintptr_t> places;
+  auto known = std::find(places.begin(), places.end(), entry);
   if (known == places.end()) {
     if (places.size() == Image::kCodePlaces) throw std::length_error("more handlers than a program's image has places for");
-    known = places.insert(places.end(), handler);
+    known = places.insert(places.end(), entry);
   }
   return {m_.CodeSegment(), static_cast<uint16_t>(Image::kCode + 16 * (known - places.begin()))};
 }

@@ -111,6 +111,17 @@ void Machine::CallAsInterrupt(pc::FarPtr at, pc::Regs& regs) {
   stack_ = before;
 }
 
+void Machine::CallNear(uint16_t offset) {
+  Push(0);  // the return address
+  pc::FarPtr frame = stack_;
+  pc::Regs regs;
+  RunCode({codeSegment_, offset}, regs);
+  if (!(stack_ == frame)) {
+    throw StackFault("a routine returned with the stack at " + Hex(stack_) + ", its return address is at " + Hex(frame));
+  }
+  Pop();
+}
+
 void Machine::Interrupt(uint8_t n, pc::Regs& regs) { CallInterruptHandler(Vector(n), regs); }
 
 pc::FarPtr Machine::Vector(uint8_t n) const {

@@ -148,6 +148,9 @@ class Machine {
   // pushf and call far: the same, but the interrupt flag stays as it is; the stack is
   // as before afterwards.
   void CallAsInterrupt(pc::FarPtr at, pc::Regs& regs);
+  // A near call of code at `offset` in the segment of the code that runs: it pushes the
+  // return address and runs the code until it returns.
+  void CallNear(uint16_t offset);
   // Software interrupt n through the vector table.
   void Interrupt(uint8_t n, pc::Regs& regs);
   pc::FarPtr Vector(uint8_t n) const;
