@@ -23,10 +23,7 @@ void TakeBreakVectors() {
 
 void GiveBackBreakVectors() {
   for (uint8_t vector = 0; vector < kBreakVectors; ++vector) {
-    pc::FarPtr theirs = SavedBreakHandler(static_cast<BreakVector>(vector)).Get();
-    pc::DisableInterrupts();
-    far_place::Write(far_place::Far{VectorEntry(kBreakInterruptNumber[vector])}, theirs);
-    pc::EnableInterrupts();
+    WriteVectorEntry(kBreakInterruptNumber[vector], SavedBreakHandler(static_cast<BreakVector>(vector)).Get());
   }
 }
 

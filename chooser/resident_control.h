@@ -31,6 +31,13 @@ inline constexpr uint8_t kInterruptNumber[kHookedVectors] = {0x08, 0x09, 0x10, 0
 // Where the vector table keeps vector n, for the kernel to read and write it itself,
 // with interrupts disabled.
 constexpr pc::FarPtr VectorEntry(uint8_t number) { return {0, static_cast<uint16_t>(number * 4)}; }
+// Puts a handler into vector n of the vector table, with interrupts disabled around it
+// so that no interrupt finds the vector half written.
+inline void WriteVectorEntry(uint8_t number, pc::FarPtr handler) {
+  pc::DisableInterrupts();
+  far_place::Write(far_place::Far{VectorEntry(number)}, handler);
+  pc::EnableInterrupts();
+}
 
 // A previous handler of FFFF:FFFF: the vector is not hooked.
 inline constexpr pc::FarPtr kNotHooked{0xFFFF, 0xFFFF};

@@ -24,12 +24,9 @@ bool PutBackVectors(uint16_t control) {
   for (HookedVector vector : kRemovalOrder) {
     pc::FarPtr previous = PreviousHandler(vector).GetIn(control);
     if (previous == kNotHooked) continue;
-    far_place::Far entry{VectorEntry(kInterruptNumber[vector])};
     pc::FarPtr ours{control, HookAddress(vector).offset};
-    if (!(far_place::Read<pc::FarPtr>(entry) == ours)) return false;
-    pc::DisableInterrupts();
-    far_place::Write(entry, previous);
-    pc::EnableInterrupts();
+    if (!(far_place::Read<pc::FarPtr>(far_place::Far{VectorEntry(kInterruptNumber[vector])}) == ours)) return false;
+    WriteVectorEntry(kInterruptNumber[vector], previous);
     PreviousHandler(vector).SetIn(control, kNotHooked);
   }
   return true;
