@@ -73,8 +73,9 @@ endfunction()
 # of its installing run alone (INSTALLING). Its image keeps first what the handlers can
 # reach, from RESIDENT and SHARED alike, then its stack, then the rest, which it leaves
 # behind when it stays resident; the link fails when resident code refers to
-# INSTALLING code, and when what it keeps (31h) passes `most` paragraphs. Its stack stays resident with it, for its handlers' use, unless
-# STACK_LEFT_BEHIND makes it the installing run's alone, at the end of the image.
+# INSTALLING code, and when what it keeps (31h) passes `most` paragraphs. Its stack
+# stays resident with it, for its handlers' use, unless STACK_LEFT_BEHIND makes it the
+# installing run's alone, at the end of the image.
 function(pv_dos_program)
   cmake_parse_arguments(PROGRAM "STACK_LEFT_BEHIND" "NAME;STACK;RESIDENT_PARAGRAPHS;PRIMITIVE_PLACES"
     "SOURCES;RESIDENT;SHARED;INSTALLING;HANDLER_STACKS" ${ARGN})
