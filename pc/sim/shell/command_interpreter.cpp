@@ -81,7 +81,7 @@ void RunBatchLine(Shell& shell) {
   std::string expanded = command::ExpandParameters(line.text, batch);
   std::string shown = expanded.substr(std::min(expanded.find_first_not_of(" \t"), expanded.size()));
   if (shown.starts_with(':')) return;
-  if (shell.echo && !shown.empty() && !shown.starts_with('@')) Print("\r\n" + command::PromptText() + shown + "\r\n");
+  command::ShowCommand(shell, shown);
   command::RunLine(shell, expanded);
 }
 

@@ -74,7 +74,7 @@ void For(Shell& shell, const std::string& arguments) {
   uint32_t jumps = shell.jumps;
   for (const std::string& value : loop->set) {
     std::string line = Substituted(loop->command, loop->variable, value);
-    if (shell.echo && !line.starts_with('@')) Print("\r\n" + PromptText() + line + "\r\n");
+    ShowCommand(shell, line);
     RunLine(shell, line);
     if (shell.jumps != jumps || shell.exiting) break;
   }

@@ -89,6 +89,10 @@ std::string FoundName() {
   return name;
 }
 
+void ShowCommand(const Shell& shell, std::string_view command) {
+  if (shell.echo && !command.empty() && !command.starts_with('@')) Print("\r\n" + PromptText() + std::string(command) + "\r\n");
+}
+
 uint16_t ReadKey() {
   auto read = [] {
     pc::Regs regs;

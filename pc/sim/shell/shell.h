@@ -71,6 +71,9 @@ std::string FoundName();
 uint16_t ReadKey();
 // The prompt as the PROMPT variable's codes make it now (see prompt.cpp).
 std::string PromptText();
+// Shows a command of a batch file or of FOR after the prompt before it runs, while ECHO
+// is on; not an empty one, nor one that begins with "@".
+void ShowCommand(const Shell& shell, std::string_view command);
 // The version as VER and the prompt's $V tell it: "DOS Version 5.00".
 std::string VersionText();
 
