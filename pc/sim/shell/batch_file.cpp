@@ -72,8 +72,7 @@ bool BatchFile::GoTo(std::string_view label) {
   offset_ = 0;
   ended_ = false;
   for (Line line = Next(); line.kind == Line::kText; line = Next()) {
-    std::string_view text = line.text;
-    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    std::string_view text = SkipBlanks(line.text);
     if (text.starts_with(':') && LabelOf(text.substr(1)) == wanted) return true;
   }
   return false;

@@ -1,5 +1,6 @@
 #include "pc/sim/shell/shell.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -21,11 +22,13 @@ void PrintError(std::string_view text) {
   dos::WriteFile(kStandardError, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
+std::string_view SkipBlanks(std::string_view text) {
+  return text.substr(std::min(text.find_first_not_of(" \t"), text.size()));
+}
+
 std::string Trim(std::string_view text) {
-  size_t from = text.find_first_not_of(" \t");
-  if (from == std::string_view::npos) return {};
-  size_t to = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(from, to - from + 1));
+  text = SkipBlanks(text);
+  return std::string(text.substr(0, text.find_last_not_of(" \t\r\n") + 1));
 }
 
 std::string CurrentDirectory() {

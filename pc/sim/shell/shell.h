@@ -41,6 +41,8 @@ void PrintError(std::string_view text);
 inline constexpr std::string_view kNoSuchDrive = "Invalid drive\r\n";
 inline constexpr std::string_view kSyntaxError = "Syntax error\r\n";
 std::string Trim(std::string_view text);
+// The text without the blanks and tabs it begins with.
+std::string_view SkipBlanks(std::string_view text);
 // The current drive and directory: "C:\", "C:\SUB".
 std::string CurrentDirectory();
 // DOS's whole form of a name: "C:\SUB\FILE.TXT" for "file.txt" in C:\SUB (60h); empty
