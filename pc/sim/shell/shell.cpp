@@ -31,6 +31,13 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(0, text.find_last_not_of(" \t\r\n") + 1));
 }
 
+std::string_view FolderOf(std::string_view name) { return name.substr(0, name.find_last_of("\\:") + 1); }
+
+std::string AsFolder(std::string folder) {
+  if (!folder.empty() && !folder.ends_with('\\') && !folder.ends_with(':')) folder += '\\';
+  return folder;
+}
+
 std::string CurrentDirectory() {
   pc::Regs drive;
   drive.ax = 0x1900;

@@ -45,6 +45,12 @@ std::string Trim(std::string_view text);
 std::string_view SkipBlanks(std::string_view text);
 // The current drive and directory: "C:\", "C:\SUB".
 std::string CurrentDirectory();
+// The drive and directory a name begins with: "C:\SUB\" of "C:\SUB\*.TXT", "A:" of
+// "A:RUN"; empty for a name without them.
+std::string_view FolderOf(std::string_view name);
+// A folder as a name goes after it: with a "\" at its end unless it ends in one or in a
+// drive's ":" ("C:\TEMP\", "A:"); empty for the current directory.
+std::string AsFolder(std::string folder);
 // DOS's whole form of a name: "C:\SUB\FILE.TXT" for "file.txt" in C:\SUB (60h); empty
 // when DOS cannot tell (another drive).
 std::string WholePath(std::string_view name);
