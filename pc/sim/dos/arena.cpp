@@ -33,11 +33,13 @@ void Arena::EachBlock(Visit visit) const {
     if (visit(b)) return;
 }
 
+uint16_t Arena::LastBlock(uint16_t from) const {
+  for (uint16_t next; (next = Next(from)) != 0;) from = next;
+  return from;
+}
+
 bool Arena::Intact() const {
-  auto ends = [this](uint16_t b) {
-    for (uint16_t next; (next = Next(b)) != 0;) b = next;
-    return mem_.Byte(Kind(b)) == 'Z';
-  };
+  auto ends = [this](uint16_t from) { return mem_.Byte(Kind(LastBlock(from))) == 'Z'; };
   return ends(first_) && (upper_ == 0 || ends(upper_));
 }
 
@@ -49,8 +51,7 @@ bool Arena::IsBlock(uint16_t segment) const {
 
 void Arena::AddUpperMemory(uint16_t from, uint16_t end) {
   // The last block of conventional memory gives its top paragraph to DOS's link.
-  uint16_t last = first_;
-  for (uint16_t next; (next = Next(last)) != 0;) last = next;
+  uint16_t last = LastBlock(first_);
   uint16_t size = mem_.Word(Size(last));
   link_ = static_cast<uint16_t>(last + size);
   mem_.SetWord(Size(last), static_cast<uint16_t>(size - 1));

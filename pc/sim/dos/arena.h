@@ -71,6 +71,8 @@ class Arena {
     uint16_t from, to;
   };
   int Searches(Search (&searches)[2]) const;
+  // The block that ends the chain from `from` (in upper memory while it is linked).
+  uint16_t LastBlock(uint16_t from) const;
   // The block of the first chain before DOS's link to upper memory.
   uint16_t LastLowBlock() const;
 

@@ -132,6 +132,7 @@ bool Dos::HandleDirectories(pc::Regs& r) {
   if (attributes == kVolumeLabel) return fail(kNoMoreFiles);
   std::vector<DirectoryEntry> entries = ListDirectory(searched.host, drive.IsRoot(searched.host), drive.names());
   files_.programs().AddEntries(searched.whole, entries);
+  SortEntries(entries);
   for (size_t i = next; i < entries.size(); ++i) {
     const DirectoryEntry& entry = entries[i];
     if (!Matches(searchTemplate, entry.name) || !AttributesMatch(attributes, entry.attributes)) continue;

@@ -62,7 +62,6 @@ std::vector<DirectoryEntry> ListDirectory(const std::string& hostFolder, bool is
     if (named.hostName.starts_with('.')) entry->attributes |= kHidden;
     entries.push_back(*entry);
   }
-  SortEntries(entries);
   return entries;
 }
 

@@ -27,10 +27,10 @@ struct DirectoryEntry {
 
 class ShortNames;
 
-// The entries of a folder: "." and ".." first unless it is the drive's root, then its
-// files and folders in the order of their DOS names (see ShortNames). A host name that
-// begins with a dot is hidden, as the host's listings hide it; anything that is neither
-// a file nor a folder has no entry.
+// The entries of a folder: "." and ".." unless it is the drive's root, and its files and
+// folders by their DOS names (see ShortNames), not yet in DOS's order (SortEntries). A
+// host name that begins with a dot is hidden, as the host's listings hide it; anything
+// that is neither a file nor a folder has no entry.
 std::vector<DirectoryEntry> ListDirectory(const std::string& hostFolder, bool isRoot, ShortNames& names);
 
 // DOS's order of a folder's entries: "." and ".." first, then by name.

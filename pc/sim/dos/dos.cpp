@@ -282,7 +282,7 @@ bool Dos::HandleFiles(pc::Regs& r) {
   switch (r.ah()) {
     case 0x3E: {
       files_.Close(*file);
-      m_.memory().SetByte({currentPsp_, static_cast<uint16_t>(0x18 + r.bx)}, 0xFF);
+      m_.memory().SetByte(HandleSlot(currentPsp_, r.bx), 0xFF);
       return true;
     }
     case 0x3F: {
@@ -337,15 +337,15 @@ bool Dos::HandleFiles(pc::Regs& r) {
 }
 
 std::optional<int> Dos::FileOfHandle(uint16_t handle) const {
-  if (handle >= 20) return std::nullopt;
-  uint8_t file = m_.memory().Byte({currentPsp_, static_cast<uint16_t>(0x18 + handle)});
+  if (handle >= kHandles) return std::nullopt;
+  uint8_t file = m_.memory().Byte(HandleSlot(currentPsp_, handle));
   if (file == 0xFF || !files_.IsOpen(file)) return std::nullopt;
   return file;
 }
 
 int Dos::NewHandle(int file) {
-  for (uint16_t handle = 0; handle < 20; ++handle) {
-    pc::FarPtr slot{currentPsp_, static_cast<uint16_t>(0x18 + handle)};
+  for (uint16_t handle = 0; handle < kHandles; ++handle) {
+    pc::FarPtr slot = HandleSlot(currentPsp_, handle);
     if (m_.memory().Byte(slot) == 0xFF) {
       m_.memory().SetByte(slot, static_cast<uint8_t>(file));
       return handle;

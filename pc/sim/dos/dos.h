@@ -179,7 +179,10 @@ class Dos {
   void Release(uint16_t psp);
   void Exec(pc::Regs& r);
 
-  // Handles: the job file table in each prefix leads to the open files.
+  // Handles: the job file table in each prefix leads to the open files, a byte for each
+  // of its 20 handles (FFh for none).
+  static constexpr uint16_t kJobFileTable = 0x18, kHandles = 20;
+  static pc::FarPtr HandleSlot(uint16_t psp, uint16_t handle) { return {psp, static_cast<uint16_t>(kJobFileTable + handle)}; }
   std::optional<int> FileOfHandle(uint16_t handle) const;
   int NewHandle(int file);
 

@@ -10,7 +10,6 @@
 namespace sim {
 namespace {
 
-constexpr uint16_t kJobFileTable = 0x18, kHandles = 20;
 constexpr uint16_t kInvalidFunction = 1, kTooManyFiles = 4, kInvalidHandle = 6, kFileExists = 80;
 
 }  // namespace
@@ -41,7 +40,7 @@ bool Dos::HandleHandles(pc::Regs& r) {
       if (r.cx == r.bx) return true;
       if (std::optional<int> old = FileOfHandle(r.cx)) files_.Close(*old);
       files_.AddReference(*file);
-      m_.memory().SetByte({currentPsp_, static_cast<uint16_t>(kJobFileTable + r.cx)}, static_cast<uint8_t>(*file));
+      m_.memory().SetByte(HandleSlot(currentPsp_, r.cx), static_cast<uint8_t>(*file));
       return true;
     }
   }

@@ -14,7 +14,6 @@ namespace sim {
 namespace {
 
 constexpr uint16_t kEnvironmentSlack = 160;  // room for SET, as COMMAND.COM leaves
-constexpr uint16_t kJobFileTable = 0x18;
 // Where a prefix keeps the vectors 22h, 23h and 24h as they were when its program
 // started, which DOS puts back when it ends.
 constexpr uint8_t kKeptVectors[] = {0x22, 0x23, 0x24};
@@ -101,17 +100,17 @@ uint16_t Dos::CreateProcess(uint16_t environment, std::string_view tail, Process
   mem.SetWord({psp, 0x16}, kind == kPrimaryShell ? psp : currentPsp_);
   // Handles 0-2 are the console, 3 the auxiliary device (none here), 4 the printer;
   // a child also inherits the parent's open files.
-  for (uint16_t handle = 0; handle < 20; ++handle) {
+  for (uint16_t handle = 0; handle < kHandles; ++handle) {
     uint8_t file = 0xFF;
     if (kind == kChild) {
-      file = mem.Byte({currentPsp_, static_cast<uint16_t>(kJobFileTable + handle)});
+      file = mem.Byte(HandleSlot(currentPsp_, handle));
     } else if (handle <= 4) {
       static constexpr uint8_t kStandard[5] = {FileTable::kConsole, FileTable::kConsole, FileTable::kConsole, 0xFF,
                                                FileTable::kPrinter};
       file = kStandard[handle];
     }
     if (file != 0xFF) files_.AddReference(file);
-    mem.SetByte({psp, static_cast<uint16_t>(kJobFileTable + handle)}, file);
+    mem.SetByte(HandleSlot(psp, handle), file);
   }
   for (size_t i = 0; i < std::size(kKeptVectors); ++i) {
     pc::FarPtr vector = m_.Vector(kKeptVectors[i]);
@@ -119,7 +118,7 @@ uint16_t Dos::CreateProcess(uint16_t environment, std::string_view tail, Process
     mem.SetWord({psp, static_cast<uint16_t>(KeptVectorPlace(i) + 2)}, vector.segment);
   }
   mem.SetWord({psp, kind == kPrimaryShell ? ShellEnvironmentOffset() : uint16_t{0x2C}}, environment);
-  mem.SetWord({psp, 0x32}, 20);
+  mem.SetWord({psp, 0x32}, kHandles);
   mem.SetWord({psp, 0x34}, kJobFileTable);
   mem.SetWord({psp, 0x36}, psp);
   mem.SetWord({psp, Image::kInterruptStackNext}, Image::kInterruptStackTop);
@@ -207,8 +206,8 @@ int Dos::Execute(const Program& program, uint16_t environment, std::string_view 
 
 void Dos::Release(uint16_t psp) {
   Memory& mem = m_.memory();
-  for (uint16_t handle = 0; handle < 20; ++handle) {
-    uint8_t file = mem.Byte({psp, static_cast<uint16_t>(kJobFileTable + handle)});
+  for (uint16_t handle = 0; handle < kHandles; ++handle) {
+    uint8_t file = mem.Byte(HandleSlot(psp, handle));
     if (file != 0xFF) files_.Close(file);
   }
   arena_.FreeAllOf(psp);

@@ -101,7 +101,6 @@ void ProgramFiles::AddEntries(const std::string& wholeFolder, std::vector<Direct
   if (!root && HoldsFolder(wholeFolder)) {
     for (const char* dots : {".", ".."}) put({SearchTemplate(dots), kDirectory, kTime, kDate});
   }
-  SortEntries(entries);
 }
 
 }  // namespace sim

@@ -39,7 +39,7 @@ class ProgramFiles {
   // Whether programs lie in the folder ("C:\PCDOS") or below it.
   bool HoldsFolder(const std::string& wholeFolder) const;
   // Adds to a folder's entries its program files and the folders below it that hold
-  // programs, with "." and ".." where the host had no folder, in DOS's order.
+  // programs, with "." and ".." where the host had no folder.
   void AddEntries(const std::string& wholeFolder, std::vector<DirectoryEntry>& entries) const;
 
  private:

@@ -32,32 +32,9 @@ std::optional<BatchFile> BatchFile::Start(std::string path, std::vector<std::str
 }
 
 BatchFile::BatchFile(std::string path, std::vector<std::string> parameters, bool echo, uint16_t segment)
-    : path_(std::move(path)), parameters_(std::move(parameters)), echoBefore_(echo), segment_(segment) {}
+    : path_(std::move(path)), parameters_(std::move(parameters)), echoBefore_(echo), block_(segment) {}
 
-BatchFile::BatchFile(BatchFile&& other) noexcept
-    : path_(std::move(other.path_)),
-      parameters_(std::move(other.parameters_)),
-      shifted_(other.shifted_),
-      offset_(other.offset_),
-      ended_(other.ended_),
-      echoBefore_(other.echoBefore_),
-      segment_(std::exchange(other.segment_, 0)) {}
-
-BatchFile& BatchFile::operator=(BatchFile&& other) noexcept {
-  if (this != &other) {
-    if (segment_) dos::FreeMemory(segment_);
-    path_ = std::move(other.path_);
-    parameters_ = std::move(other.parameters_);
-    shifted_ = other.shifted_;
-    offset_ = other.offset_;
-    ended_ = other.ended_;
-    echoBefore_ = other.echoBefore_;
-    segment_ = std::exchange(other.segment_, 0);
-  }
-  return *this;
-}
-
-BatchFile::~BatchFile() {
+BatchFile::DosBlock::~DosBlock() {
   if (segment_) dos::FreeMemory(segment_);
 }
 
@@ -95,8 +72,7 @@ bool BatchFile::GoTo(std::string_view label) {
   offset_ = 0;
   ended_ = false;
   for (Line line = Next(); line.kind == Line::kText; line = Next()) {
-    std::string_view text = line.text;
-    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    std::string_view text = SkipBlanks(line.text);
     if (text.starts_with(':') && LabelOf(text.substr(1)) == wanted) return true;
   }
   return false;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sim::command {
@@ -19,9 +20,6 @@ class BatchFile {
   // Starts a batch file; none when DOS has no memory for it. `parameters` are %0 (the
   // name as typed) and then the rest.
   static std::optional<BatchFile> Start(std::string path, std::vector<std::string> parameters, bool echo);
-  BatchFile(BatchFile&& other) noexcept;
-  BatchFile& operator=(BatchFile&& other) noexcept;
-  ~BatchFile();
 
   struct Line {
     enum Kind { kText, kEnd, kMissing } kind = kEnd;
@@ -51,7 +49,19 @@ class BatchFile {
   uint32_t offset_ = 0;
   bool ended_ = false;  // a Ctrl+Z was read
   bool echoBefore_;
-  uint16_t segment_;  // its block of DOS memory, 0 once given back
+
+  // Its block of DOS memory, given back when the batch file ends; it goes with the
+  // batch file when that moves.
+  class DosBlock {
+   public:
+    explicit DosBlock(uint16_t segment) : segment_(segment) {}
+    DosBlock(DosBlock&& other) noexcept : segment_(std::exchange(other.segment_, 0)) {}
+    ~DosBlock();
+
+   private:
+    uint16_t segment_;  // 0 once it has moved
+  };
+  DosBlock block_;
 };
 
 }  // namespace sim::command

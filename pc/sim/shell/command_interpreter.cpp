@@ -79,9 +79,9 @@ void RunBatchLine(Shell& shell) {
   if (line.kind == BatchFile::Line::kMissing) command::PrintError("Batch file missing\r\n");
   if (line.kind != BatchFile::Line::kText) return command::EndBatch(shell);
   std::string expanded = command::ExpandParameters(line.text, batch);
-  std::string shown = expanded.substr(std::min(expanded.find_first_not_of(" \t"), expanded.size()));
+  std::string_view shown = command::SkipBlanks(expanded);
   if (shown.starts_with(':')) return;
-  if (shell.echo && !shown.empty() && !shown.starts_with('@')) Print("\r\n" + command::PromptText() + shown + "\r\n");
+  command::ShowCommand(shell, shown);
   command::RunLine(shell, expanded);
 }
 

@@ -24,7 +24,7 @@ std::vector<std::string> Directories(std::string_view name) {
   for (size_t start = 0; start < path.size();) {
     size_t end = std::min(path.find(';', start), path.size());
     std::string directory = Trim(path.substr(start, end - start));
-    if (!directory.empty()) directories.push_back(directory.ends_with('\\') || directory.ends_with(':') ? directory : directory + '\\');
+    if (!directory.empty()) directories.push_back(AsFolder(directory));
     start = end + 1;
   }
   return directories;
@@ -50,8 +50,7 @@ void RunProgram(Shell& shell, const std::string& path, std::string_view tail) {
 
 std::optional<std::string> FindCommand(std::string_view name) {
   if (name.empty() || name.find_first_of("*?") != std::string_view::npos) return std::nullopt;
-  size_t last = name.find_last_of("\\:");
-  std::string folder(name.substr(0, last == std::string_view::npos ? 0 : last + 1));
+  std::string folder(FolderOf(name));
   std::string_view file = name.substr(folder.size());
   std::vector<std::string> names;
   if (size_t dot = file.find('.'); dot != std::string_view::npos) {

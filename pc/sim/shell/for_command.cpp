@@ -20,7 +20,7 @@ struct Loop {
 
 // The names of the files a pattern matches, with the pattern's drive and directory.
 std::vector<std::string> FileNames(const std::string& pattern) {
-  std::string folder = pattern.substr(0, pattern.find_last_of("\\:") + 1);
+  std::string folder(FolderOf(pattern));
   std::vector<std::string> names;
   for (dos::Result found = dos::FindFirst(pattern, 0); found.Ok(); found = dos::FindNext()) names.push_back(folder + FoundName());
   return names;
@@ -74,7 +74,7 @@ void For(Shell& shell, const std::string& arguments) {
   uint32_t jumps = shell.jumps;
   for (const std::string& value : loop->set) {
     std::string line = Substituted(loop->command, loop->variable, value);
-    if (shell.echo && !line.starts_with('@')) Print("\r\n" + PromptText() + line + "\r\n");
+    ShowCommand(shell, line);
     RunLine(shell, line);
     if (shell.jumps != jumps || shell.exiting) break;
   }

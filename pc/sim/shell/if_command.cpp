@@ -33,8 +33,7 @@ std::optional<bool> Test(const Shell& shell, std::string_view& rest) {
   size_t equals = rest.find("==");
   if (equals == std::string_view::npos) return std::nullopt;
   std::string left = Trim(rest.substr(0, equals));
-  std::string_view after = rest.substr(equals + 2);
-  after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
+  std::string_view after = SkipBlanks(rest.substr(equals + 2));
   std::string_view right = after.substr(0, after.find_first_of(" \t"));
   rest = After(after, right);
   if (left.empty() || right.empty() || left.find_first_of(" \t") != std::string::npos) return std::nullopt;

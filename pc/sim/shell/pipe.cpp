@@ -20,8 +20,7 @@ constexpr std::string_view kPipeFailed = "Intermediate file error during pipe\r\
 class PipeFiles {
  public:
   PipeFiles() {
-    std::string folder = Variable("TEMP").value_or("");
-    if (!folder.empty() && !folder.ends_with('\\') && !folder.ends_with(':')) folder += '\\';
+    std::string folder = AsFolder(Variable("TEMP").value_or(""));
     for (std::string& name : names_) {
       constexpr uint16_t kNameRoom = 13;
       pc::FarPtr area = pc::TransferArea();

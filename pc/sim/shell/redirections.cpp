@@ -34,7 +34,8 @@ std::optional<RedirectedLine> TakeRedirections(std::string_view line) {
     } else if (c == '<' || c == '>') {
       bool append = c == '>' && line.substr(at).starts_with(">>");
       std::string_view rest = SkipSeparators(line.substr(at + (append ? 2 : 1)));
-      std::string name(rest.substr(0, std::min(rest.find_first_of(kNameEnds), rest.size())));
+      size_t end = std::min(rest.find_first_of(kNameEnds), rest.size());
+      std::string name(rest.substr(0, end));
       if (name.find('"') != std::string::npos) return std::nullopt;
       if (name.size() > 1 && name.ends_with(':')) name.pop_back();
       if (c == '<') {
@@ -43,7 +44,7 @@ std::optional<RedirectedLine> TakeRedirections(std::string_view line) {
         taken.output = name;
         taken.append = append;
       }
-      at = line.size() - rest.size() + std::min(rest.find_first_of(kNameEnds), rest.size());
+      at = line.size() - rest.size() + end;
       if (at < line.size()) {
         // The character that ended the name stands in its place; a sign is a blank there,
         // and begins the next redirection.

@@ -1,5 +1,6 @@
 #include "pc/sim/shell/shell.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -21,11 +22,20 @@ void PrintError(std::string_view text) {
   dos::WriteFile(kStandardError, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
+std::string_view SkipBlanks(std::string_view text) {
+  return text.substr(std::min(text.find_first_not_of(" \t"), text.size()));
+}
+
 std::string Trim(std::string_view text) {
-  size_t from = text.find_first_not_of(" \t");
-  if (from == std::string_view::npos) return {};
-  size_t to = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(from, to - from + 1));
+  text = SkipBlanks(text);
+  return std::string(text.substr(0, text.find_last_not_of(" \t\r\n") + 1));
+}
+
+std::string_view FolderOf(std::string_view name) { return name.substr(0, name.find_last_of("\\:") + 1); }
+
+std::string AsFolder(std::string folder) {
+  if (!folder.empty() && !folder.ends_with('\\') && !folder.ends_with(':')) folder += '\\';
+  return folder;
 }
 
 std::string CurrentDirectory() {
@@ -87,6 +97,10 @@ std::string FoundName() {
   for (uint16_t at = 0x1E; at < 0x2B && pc::PeekByte(dta.Plus(at)) != 0; ++at)
     name.push_back(static_cast<char>(pc::PeekByte(dta.Plus(at))));
   return name;
+}
+
+void ShowCommand(const Shell& shell, std::string_view command) {
+  if (shell.echo && !command.empty() && !command.starts_with('@')) Print("\r\n" + PromptText() + std::string(command) + "\r\n");
 }
 
 uint16_t ReadKey() {

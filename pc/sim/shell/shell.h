@@ -41,8 +41,16 @@ void PrintError(std::string_view text);
 inline constexpr std::string_view kNoSuchDrive = "Invalid drive\r\n";
 inline constexpr std::string_view kSyntaxError = "Syntax error\r\n";
 std::string Trim(std::string_view text);
+// The text without the blanks and tabs it begins with.
+std::string_view SkipBlanks(std::string_view text);
 // The current drive and directory: "C:\", "C:\SUB".
 std::string CurrentDirectory();
+// The drive and directory a name begins with: "C:\SUB\" of "C:\SUB\*.TXT", "A:" of
+// "A:RUN"; empty for a name without them.
+std::string_view FolderOf(std::string_view name);
+// A folder as a name goes after it: with a "\" at its end unless it ends in one or in a
+// drive's ":" ("C:\TEMP\", "A:"); empty for the current directory.
+std::string AsFolder(std::string folder);
 // DOS's whole form of a name: "C:\SUB\FILE.TXT" for "file.txt" in C:\SUB (60h); empty
 // when DOS cannot tell (another drive).
 std::string WholePath(std::string_view name);
@@ -71,6 +79,9 @@ std::string FoundName();
 uint16_t ReadKey();
 // The prompt as the PROMPT variable's codes make it now (see prompt.cpp).
 std::string PromptText();
+// Shows a command of a batch file or of FOR after the prompt before it runs, while ECHO
+// is on; not an empty one, nor one that begins with "@".
+void ShowCommand(const Shell& shell, std::string_view command);
 // The version as VER and the prompt's $V tell it: "DOS Version 5.00".
 std::string VersionText();
 

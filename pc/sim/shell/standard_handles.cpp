@@ -25,6 +25,15 @@ pc::Regs CallDos(pc::Regs regs) {
   return regs;
 }
 
+// Makes handle `to` lead where handle `from` does (46h).
+void ForceDuplicate(uint16_t from, uint16_t to) {
+  pc::Regs force;
+  force.ax = 0x4600;
+  force.bx = from;
+  force.cx = to;
+  CallDos(force);
+}
+
 // Where ">>" adds to a file, DOS writes over the end-of-file mark (Ctrl+Z) that ends it.
 void MoveToTheEnd(uint16_t file) {
   pc::Regs information;
@@ -41,11 +50,7 @@ void MoveToTheEnd(uint16_t file) {
 
 Redirection::~Redirection() {
   if (!led_) return;
-  pc::Regs back;
-  back.ax = 0x4600;
-  back.bx = saved_;
-  back.cx = standard_;
-  CallDos(back);
+  ForceDuplicate(saved_, standard_);
   dos::CloseFile(saved_);
 }
 
@@ -55,11 +60,7 @@ bool Redirection::Lead(uint16_t standard, uint16_t file) {
   duplicate.bx = standard;
   pc::Regs saved = CallDos(duplicate);
   if (!saved.Carry()) {
-    pc::Regs force;
-    force.ax = 0x4600;
-    force.bx = file;
-    force.cx = standard;
-    CallDos(force);
+    ForceDuplicate(file, standard);
     standard_ = standard;
     saved_ = saved.ax;
     led_ = true;
