@@ -236,6 +236,14 @@ freedos_files() {
   mdir -b -i "$1" :: | sed -n 's|^::/||p'
 }
 
+# The bytes a DOS program's image (PVSETUP.COM, ...) takes in memory, in whole
+# paragraphs, from its link map.
+dos_image_bytes() {
+  local end
+  end=$(awk '$2 == "__image_end" { print $1; exit }' "$PV_DOS_DIR/$1.map")
+  echo $(((end + 15) / 16 * 16))
+}
+
 # Runs programs (command lines given after the key script of $drive) on the simulated
 # PC in $sim_drive.
 sim_run() {
