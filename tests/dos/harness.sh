@@ -93,10 +93,7 @@ dos_log() {
 dos_fail() {
   dos_stop  # DOSBox writes its log out as it ends
   echo "FAILED: $*"
-  if [ "$dos_platform" = dosbox ]; then
-    echo "--- DOSBox log"
-    cat "$dos_root/dosbox.log" 2>/dev/null || true
-  fi
+  dos_log dosbox.log "DOSBox log"
   dos_log xvfb.log "the X server's log"
   dos_log qemu.log "QEMU's log"
   dos_log KEYS.LOG "the keys pressed (seconds after the start)"
