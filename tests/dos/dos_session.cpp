@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "pc/sim/machine/machine.h"
 #include "pc/sim/script.h"
 #include "tests/dos/key_script.h"
+#include "tests/dos/script_steps.h"
 #include "tests/dos/wait_key.h"
 
 namespace {
@@ -40,13 +42,6 @@ std::string ReadFile(const std::string& name) {
 void WritePage(const std::string& name, const sim::Machine& machine) {
   auto page = machine.TextPage();
   std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(page.data()), page.size());
-}
-
-bool PageShows(const sim::Machine& machine, const std::string& text) {
-  auto page = machine.TextPage();
-  std::string characters;
-  for (size_t i = 0; i < page.size(); i += 2) characters.push_back(static_cast<char>(page[i]));
-  return characters.find(text) != std::string::npos;
 }
 
 // A key by the name the harness gives xdotool: F1 to F10, Return, Escape, or the
@@ -82,10 +77,10 @@ class Session : public sim::Script {
 // The compiled steps as the sim's script: each happens when the program waits for a
 // key, so a wait is a check of the screen at that point.
 void Follow(const std::vector<uint8_t>& steps, sim::Machine& machine, sim::Script& script) {
-  for (size_t at = 0; at < steps.size(); at += keyscript::kStepHeader + steps[at + 1]) {
-    std::string data(reinterpret_cast<const char*>(&steps[at + keyscript::kStepHeader]), steps[at + 1]);
-    auto word = static_cast<uint16_t>(steps[at + keyscript::kStepHeader] | steps[at + keyscript::kStepHeader + 1] << 8);
-    switch (steps[at]) {
+  for (const keyscript::Step& step : keyscript::Steps(steps)) {
+    std::string data(step.data);
+    uint16_t word = step.word;
+    switch (step.kind) {
       case keyscript::kKey:
         if (word == keyscript::kCtrlBreak) {
           script.Tap(sim::Key::kBreak, {sim::Key::kCtrl});
@@ -99,7 +94,7 @@ void Follow(const std::vector<uint8_t>& steps, sim::Machine& machine, sim::Scrip
         break;
       case keyscript::kWait:
         script.Then([&machine, data] {
-          if (PageShows(machine, data)) return;
+          if (keyscript::PageShows(machine.TextPage(), data)) return;
           WritePage("FAILED.SCR", machine);
           std::ofstream("FAILED.TXT") << data;
           std::cerr << "dos_session: the screen does not show \"" << data << "\"\n";
@@ -126,14 +121,14 @@ int main(int argc, char** argv) {
     std::cerr << "usage: dos_session SCRIPT \"PROGRAM [ARGUMENTS]\"...\n";
     return 2;
   }
-  std::string text = ReadFile(argv[1]);
-  std::vector<uint8_t> steps(4096);
-  keyscript::Compiled compiled = keyscript::Compile(text, steps);
-  if (text.empty() || compiled.badLine != 0) {
-    std::cerr << "dos_session: " << argv[1] << ": no script, or line " << compiled.badLine << " is not a step\n";
+  std::vector<uint8_t> steps;
+  try {
+    // The typist's room for a script in DOSBox.
+    steps = keyscript::CompileFile(argv[1], 4096);
+  } catch (const std::invalid_argument& error) {
+    std::cerr << "dos_session: " << error.what() << '\n';
     return 2;
   }
-  steps.resize(compiled.length);
 
   sim::Machine machine;
   machine.dos().driveC() = sim::HostFolderDrive(std::filesystem::current_path().string());  // as DOSBox mounts it

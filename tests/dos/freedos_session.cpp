@@ -16,7 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -25,6 +24,7 @@
 #include "pc/sim/bios/keymap.h"
 #include "tests/dos/host_load.h"
 #include "tests/dos/key_script.h"
+#include "tests/dos/script_steps.h"
 #include "tests/dos/qemu_pc.h"
 
 namespace {
@@ -45,6 +45,8 @@ constexpr auto kRepeatInterval = 92ms;
 // QEMU's keyboard queue holds 16 bytes; a burst never overflows it.
 constexpr size_t kQueueBytes = 16;
 constexpr uint32_t kTextPage = 0xB8000, kPageBytes = 4000;
+// No typist in DOS memory holds the script here: a script may be longer than in DOSBox.
+constexpr size_t kScriptRoom = 8192;
 constexpr uint32_t kKeyBufferHead = 0x41A;  // 0040:001A, the BIOS buffer's head, then its tail
 
 struct Failed {};
@@ -111,47 +113,47 @@ class Session {
   Session(freedos::QemuPc& pc, std::filesystem::path pages, std::ostream& log)
       : pc_(pc), pages_(std::move(pages)), log_(log), start_(Clock::now()), lastPress_(start_ - kTick) {}
 
-  void Follow(const std::vector<uint8_t>& steps) {
+  void Follow(const std::vector<uint8_t>& compiled) {
+    std::vector<keyscript::Step> steps = keyscript::Steps(compiled);
     for (size_t at = 0; at < steps.size();) {
-      auto kind = static_cast<keyscript::Kind>(steps[at]);
-      std::string data(reinterpret_cast<const char*>(&steps[at + keyscript::kStepHeader]), steps[at + 1]);
-      uint16_t word = WordAt(steps, at);
-      if (kind == keyscript::kKey) {
+      const keyscript::Step& step = steps[at];
+      if (step.kind == keyscript::kKey) {
         std::vector<uint16_t> words;
-        for (; at < steps.size() && steps[at] == keyscript::kKey; at = Next(steps, at)) words.push_back(WordAt(steps, at));
+        for (; at < steps.size() && steps[at].kind == keyscript::kKey; ++at) words.push_back(steps[at].word);
         Press(words);
         continue;
       }
-      switch (kind) {
+      std::string data(step.data);
+      switch (step.kind) {
         case keyscript::kWait:
-          WaitUntil([&] { return Shows(data); }, data);
+          WaitUntil([&] { return keyscript::PageShows(Page(), data); }, data);
           break;
         case keyscript::kTicks:
-          std::this_thread::sleep_for(word * kTick);
+          std::this_thread::sleep_for(step.word * kTick);
           break;
         case keyscript::kSnap:
           WritePage(data + ".SCR");
           break;
         case keyscript::kPace:
-          pace_ = word;
+          pace_ = step.word;
           break;
         case keyscript::kBusy:
-          if (word) {
+          if (step.word) {
             load_.Start();
           } else {
             load_.Stop();
           }
-          Log(word ? "busy" : "idle", "");
+          Log(step.word ? "busy" : "idle", "");
           break;
         default:
           break;
       }
-      at = Next(steps, at);
+      ++at;
     }
     load_.Stop();
   }
 
-  void AwaitEnd(const std::string& end) { WaitUntil([&] { return Shows(end); }, end); }
+  void AwaitEnd(const std::string& end) { WaitUntil([&] { return keyscript::PageShows(Page(), end); }, end); }
 
   void KeepPage(const std::filesystem::path& file) {
     std::vector<uint8_t> page = Page();
@@ -159,20 +161,7 @@ class Session {
   }
 
  private:
-  static uint16_t WordAt(const std::vector<uint8_t>& steps, size_t at) {
-    if (steps[at + 1] < 2) return 0;
-    return static_cast<uint16_t>(steps[at + keyscript::kStepHeader] | steps[at + keyscript::kStepHeader + 1] << 8);
-  }
-  static size_t Next(const std::vector<uint8_t>& steps, size_t at) { return at + keyscript::kStepHeader + steps[at + 1]; }
-
   std::vector<uint8_t> Page() { return pc_.Read(kTextPage, kPageBytes); }
-
-  bool Shows(const std::string& text) {
-    std::vector<uint8_t> page = Page();
-    std::string characters;
-    for (size_t i = 0; i < page.size(); i += 2) characters.push_back(static_cast<char>(page[i]));
-    return characters.find(text) != std::string::npos;
-  }
 
   void WritePage(const std::string& name) { KeepPage(pages_ / name); }
 
@@ -288,19 +277,6 @@ class Session {
   freedos::HostLoad load_;
 };
 
-std::vector<uint8_t> CompiledScript(const char* name) {
-  std::ifstream file(name, std::ios::binary);
-  std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  std::vector<uint8_t> steps(8192);
-  keyscript::Compiled compiled = keyscript::Compile(text, steps);
-  if (text.empty() || compiled.badLine != 0) {
-    throw std::invalid_argument(std::string(name) + ": no script, or line " + std::to_string(compiled.badLine) +
-                                " is not a step");
-  }
-  steps.resize(compiled.length);
-  return steps;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -310,7 +286,7 @@ int main(int argc, char** argv) {
   }
   std::filesystem::path work = argv[1];
   try {
-    std::vector<uint8_t> steps = argc == 6 ? CompiledScript(argv[5]) : std::vector<uint8_t>{};
+    std::vector<uint8_t> steps = argc == 6 ? keyscript::CompileFile(argv[5], kScriptRoom) : std::vector<uint8_t>{};
     std::ofstream log(work / "KEYS.LOG");
     freedos::QemuPc pc(work, argv[2]);
     Session session(pc, argv[3], log);

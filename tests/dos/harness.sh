@@ -93,10 +93,7 @@ dos_log() {
 dos_fail() {
   dos_stop  # DOSBox writes its log out as it ends
   echo "FAILED: $*"
-  if [ "$dos_platform" = dosbox ]; then
-    echo "--- DOSBox log"
-    cat "$dos_root/dosbox.log" 2>/dev/null || true
-  fi
+  dos_log dosbox.log "DOSBox log"
   dos_log xvfb.log "the X server's log"
   dos_log qemu.log "QEMU's log"
   dos_log KEYS.LOG "the keys pressed (seconds after the start)"
@@ -234,6 +231,14 @@ freedos_run() {
 # The names of the files in a diskette image's root folder.
 freedos_files() {
   mdir -b -i "$1" :: | sed -n 's|^::/||p'
+}
+
+# The bytes a DOS program's image (PVSETUP.COM, ...) takes in memory, in whole
+# paragraphs, from its link map.
+dos_image_bytes() {
+  local end
+  end=$(awk '$2 == "__image_end" { print $1; exit }' "$PV_DOS_DIR/$1.map")
+  echo $(((end + 15) / 16 * 16))
 }
 
 # Runs programs (command lines given after the key script of $drive) on the simulated

@@ -40,8 +40,7 @@ KEYS
 too_little_memory() {
   dos_drive
   local image
-  image=$(awk '$2 == "__image_end" { print $1; exit }' "$PV_DOS_DIR/PVSETUP.COM.map")
-  image=$(((image + 15) / 16 * 16))
+  image=$(dos_image_bytes PVSETUP.COM)
   dos_run "FREEMEM >BEFORE.TXT" "LEAVEMEM $((image - 16)) PVSETUP.COM palaver.cnf >SHORT.TXT" \
     "IF ERRORLEVEL 8 ECHO 8 >CODE.TXT" "FREEMEM >AFTER.TXT" "LEAVEMEM $((image + 1024)) PVSETUP.COM >ENOUGH.TXT" \
     "FREEMEM >LAST.TXT"

@@ -276,8 +276,7 @@ KEYS
 too_little_memory() {
   dos_drive
   local image
-  image=$(awk '$2 == "__image_end" { print $1; exit }' "$PV_DOS_DIR/TALKKEY.COM.map")
-  image=$(((image + 15) / 16 * 16))
+  image=$(dos_image_bytes TALKKEY.COM)
   dos_run "FREEMEM >BEFORE.TXT" "LEAVEMEM $((image - 16)) TALKKEY.COM >SHORT.TXT" "IF ERRORLEVEL 8 ECHO 8 >CODE.TXT" \
     "FREEMEM >AFTER.TXT"
   [ "$(tr -d '\r' <"$drive/SHORT.TXT")" = "Not enough memory" ] || dos_fail "with too little memory: $(cat "$drive/SHORT.TXT")"
