@@ -139,6 +139,13 @@ dos_keyboard_dosbox() {
   done
   local DISPLAY
   export DISPLAY=:$(cat "$dos_root/display")
+  # The server names its display as it starts listening; on a loaded machine a client
+  # can still be turned away a moment longer, so DOSBox starts once one got in.
+  local tries=0
+  until xdotool getdisplaygeometry >/dev/null 2>&1; do
+    ((++tries < 200)) || { cat "$dos_root/xvfb.log"; echo "Xvfb takes no clients"; exit 1; } >>"$dos_root/dosbox.log"
+    sleep 0.05
+  done
   SDL_AUDIODRIVER=dummy dosbox -conf "$dos_root/dosbox.conf" -noconsole \
     -c "mount c $drive" -c c: -c RUN.BAT >>"$dos_root/dosbox.log" 2>&1 &
   local dosbox=$!
