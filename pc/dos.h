@@ -90,6 +90,10 @@ Result AllocateMemory(uint16_t paragraphs);
 // between itself and the program.
 Result AllocateMemoryAtTop(uint16_t paragraphs);
 Result FreeMemory(uint16_t segment);
+// DOS's allocation strategy (58h, 00h and 01h): 0 first fit, 1 best fit, 2 last fit;
+// with 80h added, upper memory first.
+uint16_t AllocationStrategy();
+void SetAllocationStrategy(uint16_t strategy);
 uint16_t FirstMemoryBlock();
 // Whether upper memory is linked into the chain of blocks (58h, 02h: value 1 or 0),
 // and linking or unlinking it (58h, 03h); an error from a DOS without upper memory.

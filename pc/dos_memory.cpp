@@ -23,16 +23,23 @@ Result AllocateMemory(uint16_t paragraphs) {
 
 Result AllocateMemoryAtTop(uint16_t paragraphs) {
   constexpr uint16_t kLastFit = 2;
-  Regs strategy = Dos(0x5800);
-  pc::intr(0x21, strategy);
-  Regs lastFit = Dos(0x5801);
-  lastFit.bx = kLastFit;
-  pc::intr(0x21, lastFit);
+  uint16_t strategy = AllocationStrategy();
+  SetAllocationStrategy(kLastFit);
   Result block = AllocateMemory(paragraphs);
-  Regs restore = Dos(0x5801);
-  restore.bx = strategy.ax;
-  pc::intr(0x21, restore);
+  SetAllocationStrategy(strategy);
   return block;
+}
+
+uint16_t AllocationStrategy() {
+  Regs regs = Dos(0x5800);
+  pc::intr(0x21, regs);
+  return regs.ax;
+}
+
+void SetAllocationStrategy(uint16_t strategy) {
+  Regs regs = Dos(0x5801);
+  regs.bx = strategy;
+  pc::intr(0x21, regs);
 }
 
 Result ShrinkToImage() {

@@ -38,23 +38,16 @@ void Ver(Shell&, const std::string&) { Print("\r\n" + VersionText() + "\r\n"); }
 // LH and LOADHIGH run a command with upper memory linked and tried first, and put the
 // link and the strategy back afterwards; without upper memory the command runs as it is.
 void LoadHigh(Shell& shell, const std::string& command) {
+  constexpr uint16_t kUpperMemoryFirst = 0x80;
   dos::Result linked = dos::UpperMemoryLink();
-  pc::Regs strategy;
-  strategy.ax = 0x5800;
-  pc::intr(0x21, strategy);
-  auto setStrategy = [](uint16_t value) {
-    pc::Regs regs;
-    regs.ax = 0x5801;
-    regs.bx = value;
-    pc::intr(0x21, regs);
-  };
+  uint16_t strategy = dos::AllocationStrategy();
   if (linked.Ok()) {
     dos::LinkUpperMemory(true);
-    setStrategy(0x80);
+    dos::SetAllocationStrategy(kUpperMemoryFirst);
   }
   RunCommand(shell, command, false);
   if (linked.Ok()) {
-    setStrategy(strategy.ax);
+    dos::SetAllocationStrategy(strategy);
     dos::LinkUpperMemory(linked.value != 0);
   }
 }
